@@ -113,6 +113,15 @@ TEST_F(DesktopEntryIconsTest, FindsTheEntrysIconByPathOrInTheThemeAtTheClosestSi
     EXPECT_EQ(colourOf(entry("suffixed", "editor.png")), QColor(Qt::green));
     EXPECT_EQ(colourOf(entry("viewer", "viewer")), QColor(Qt::blue));
     EXPECT_EQ(colourOf(entry("legacy", "legacy")), QColor(Qt::yellow));
+    // A name in two formats takes the bitmap; a link counts only while it leads to a file.
+    const auto apps = dir / "icons/hicolor/48x48/apps";
+    std::ofstream(apps / "both.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)";
+    writeImage(apps / "both.png", Qt::darkYellow);
+    std::filesystem::create_symlink(dir / "art/own.png", apps / "linked.png");
+    std::filesystem::create_symlink(dir / "art/missing.png", apps / "legacy.png");
+    EXPECT_EQ(colourOf(entry("both", "both")), QColor(Qt::darkYellow));
+    EXPECT_EQ(colourOf(entry("linked", "linked")), QColor(Qt::cyan));
+    EXPECT_EQ(colourOf(entry("legacy", "legacy")), QColor(Qt::yellow));
     const auto vector = icons->iconForFile(entry("vector", "vector"));
     ASSERT_TRUE(vector) << "the SVG image plugin is missing";
     EXPECT_EQ(vector->size(), QSize(48, 48)); // drawn at the size asked for, not the file's own

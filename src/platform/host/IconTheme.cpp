@@ -15,7 +15,6 @@
 #include <limits>
 #include <mutex>
 #include <system_error>
-#include <unordered_map>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -144,11 +143,7 @@ std::filesystem::path folderPath(const std::filesystem::path& root, std::string_
 
 // The icon files one folder held when its stamp was `stamp`.
 struct IconTheme::Listing {
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-    // Extension bits by the name before the extension: of regular files, and of links (or entries of a type
+    // Extension bits of one name before its extension: of regular files, and of links (or entries of a type
     // the folder does not tell) whose targets are looked at when asked for.
     struct Kinds {
         std::uint8_t files = 0;
@@ -157,7 +152,15 @@ struct IconTheme::Listing {
 
     FileStatus stamp;
     bool settled = false;
-    std::unordered_map<std::string, Kinds, NameHash, std::equal_to<>> names;
+
+    // The kinds of `name`; nothing when the folder has no icon file of that name.
+    std::optional<Kinds> find(std::string_view name) const {
+        const auto found =
+            std::ranges::lower_bound(index_, name, {}, [this](const Name& each) { return text(each); });
+        if (found == index_.end() || text(*found) != name)
+            return std::nullopt;
+        return found->kinds;
+    }
 
     static std::shared_ptr<const Listing> read(const std::filesystem::path& folder, const FileStatus& stamp) {
         auto listing = std::make_shared<Listing>();
@@ -171,17 +174,57 @@ struct IconTheme::Listing {
             for (const std::string_view extension : kExtensions) {
                 if (name.size() <= extension.size() || !name.ends_with(extension))
                     continue;
-                Kinds& kinds = listing->names[std::string(name.substr(0, name.size() - extension.size()))];
+                Kinds kinds;
                 if (entry->d_type == DT_REG)
-                    kinds.files |= extensionBit(extension);
+                    kinds.files = extensionBit(extension);
                 else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
-                    kinds.links |= extensionBit(extension);
+                    kinds.links = extensionBit(extension);
+                listing->add(name.substr(0, name.size() - extension.size()), kinds);
                 break;
             }
         }
         ::closedir(directory);
+        listing->sort();
         return listing;
     }
+
+private:
+    // A theme's folders hold thousands of names in all: kept back to back in one text, sorted by an index.
+    struct Name {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        Kinds kinds;
+    };
+
+    std::string_view text(const Name& name) const {
+        return std::string_view(names_).substr(name.offset, name.length);
+    }
+
+    void add(std::string_view name, Kinds kinds) {
+        index_.push_back(
+            {static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size()), kinds});
+        names_ += name;
+    }
+
+    // Sorted, with the extensions of one name together.
+    void sort() {
+        std::ranges::sort(index_, {}, [this](const Name& each) { return text(each); });
+        std::vector<Name> merged;
+        for (const Name& each : index_) {
+            if (!merged.empty() && text(merged.back()) == text(each)) {
+                merged.back().kinds.files |= each.kinds.files;
+                merged.back().kinds.links |= each.kinds.links;
+            } else {
+                merged.push_back(each);
+            }
+        }
+        index_ = std::move(merged);
+        index_.shrink_to_fit();
+        names_.shrink_to_fit();
+    }
+
+    std::string names_;
+    std::vector<Name> index_;
 };
 
 // Each folder's last listing, by slot, for every scan of the theme and its copies. Listings are never changed
@@ -319,15 +362,15 @@ std::optional<std::filesystem::path> IconTheme::Scan::fileIn(std::size_t slot,
     if (!listing)
         listing =
             theme_->listings_->current(slot, root.parent_path(), folderPath(root, relative), generation_);
-    const auto found = listing->names.find(name);
-    if (found == listing->names.end())
+    const auto found = listing->find(name);
+    if (!found)
         return std::nullopt;
     const std::filesystem::path folder = folderPath(root, relative);
     for (const auto& extension : extensions()) {
         const std::uint8_t bit = extensionBit(extension);
-        if (found->second.files & bit)
+        if (found->files & bit)
             return folder / (std::string(name) + extension);
-        if (found->second.links & bit) {
+        if (found->links & bit) {
             std::error_code error;
             auto file = folder / (std::string(name) + extension);
             if (std::filesystem::is_regular_file(file, error))
