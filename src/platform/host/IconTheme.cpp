@@ -141,25 +141,18 @@ std::filesystem::path folderPath(const std::filesystem::path& root, std::string_
 
 } // namespace
 
-// The icon files one folder held when its stamp was `stamp`.
+// The icon files one folder held when its stamp was `stamp`: which extensions each name had there. A theme's
+// folders hold thousands of names in all, so a listing keeps only a hash of each; the file a hash points to
+// is looked at before it is taken, which also tells a link that leads nowhere, or to a folder, from a file.
 struct IconTheme::Listing {
-    // Extension bits of one name before its extension: of regular files, and of links (or entries of a type
-    // the folder does not tell) whose targets are looked at when asked for.
-    struct Kinds {
-        std::uint8_t files = 0;
-        std::uint8_t links = 0;
-    };
-
     FileStatus stamp;
     bool settled = false;
 
-    // The kinds of `name`; nothing when the folder has no icon file of that name.
-    std::optional<Kinds> find(std::string_view name) const {
-        const auto found =
-            std::ranges::lower_bound(index_, name, {}, [this](const Name& each) { return text(each); });
-        if (found == index_.end() || text(*found) != name)
-            return std::nullopt;
-        return found->kinds;
+    // The extension bits of `name`; none when the folder has no icon file of that name.
+    std::uint8_t extensionsOf(std::string_view name) const {
+        const std::uint64_t hash = hashOf(name);
+        const auto found = std::ranges::lower_bound(names_, hash, {}, &Name::hash);
+        return found == names_.end() || found->hash != hash ? 0 : found->extensions;
     }
 
     static std::shared_ptr<const Listing> read(const std::filesystem::path& folder, const FileStatus& stamp) {
@@ -171,60 +164,44 @@ struct IconTheme::Listing {
             return listing;
         while (const dirent* entry = ::readdir(directory)) {
             const std::string_view name = entry->d_name;
+            if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+                continue;
             for (const std::string_view extension : kExtensions) {
-                if (name.size() <= extension.size() || !name.ends_with(extension))
-                    continue;
-                Kinds kinds;
-                if (entry->d_type == DT_REG)
-                    kinds.files = extensionBit(extension);
-                else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
-                    kinds.links = extensionBit(extension);
-                listing->add(name.substr(0, name.size() - extension.size()), kinds);
-                break;
+                if (name.size() > extension.size() && name.ends_with(extension)) {
+                    listing->names_.push_back(
+                        {hashOf(name.substr(0, name.size() - extension.size())), extensionBit(extension)});
+                    break;
+                }
             }
         }
         ::closedir(directory);
-        listing->sort();
+        listing->sortNames();
         return listing;
     }
 
 private:
-    // A theme's folders hold thousands of names in all: kept back to back in one text, sorted by an index.
     struct Name {
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-        Kinds kinds;
+        std::uint64_t hash = 0;
+        std::uint8_t extensions = 0;
     };
 
-    std::string_view text(const Name& name) const {
-        return std::string_view(names_).substr(name.offset, name.length);
-    }
+    static std::uint64_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
-    void add(std::string_view name, Kinds kinds) {
-        index_.push_back(
-            {static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size()), kinds});
-        names_ += name;
-    }
-
-    // Sorted, with the extensions of one name together.
-    void sort() {
-        std::ranges::sort(index_, {}, [this](const Name& each) { return text(each); });
+    // Sorted by hash, with the extensions of one name together.
+    void sortNames() {
+        std::ranges::sort(names_, {}, &Name::hash);
         std::vector<Name> merged;
-        for (const Name& each : index_) {
-            if (!merged.empty() && text(merged.back()) == text(each)) {
-                merged.back().kinds.files |= each.kinds.files;
-                merged.back().kinds.links |= each.kinds.links;
-            } else {
+        for (const Name& each : names_) {
+            if (!merged.empty() && merged.back().hash == each.hash)
+                merged.back().extensions |= each.extensions;
+            else
                 merged.push_back(each);
-            }
         }
-        index_ = std::move(merged);
-        index_.shrink_to_fit();
-        names_.shrink_to_fit();
+        merged.shrink_to_fit();
+        names_ = std::move(merged);
     }
 
-    std::string names_;
-    std::vector<Name> index_;
+    std::vector<Name> names_;
 };
 
 // Each folder's last listing, by slot, for every scan of the theme and its copies. Listings are never changed
@@ -362,20 +339,17 @@ std::optional<std::filesystem::path> IconTheme::Scan::fileIn(std::size_t slot,
     if (!listing)
         listing =
             theme_->listings_->current(slot, root.parent_path(), folderPath(root, relative), generation_);
-    const auto found = listing->find(name);
-    if (!found)
+    const std::uint8_t found = listing->extensionsOf(name);
+    if (found == 0)
         return std::nullopt;
     const std::filesystem::path folder = folderPath(root, relative);
     for (const auto& extension : extensions()) {
-        const std::uint8_t bit = extensionBit(extension);
-        if (found->files & bit)
-            return folder / (std::string(name) + extension);
-        if (found->links & bit) {
-            std::error_code error;
-            auto file = folder / (std::string(name) + extension);
-            if (std::filesystem::is_regular_file(file, error))
-                return file;
-        }
+        if ((found & extensionBit(extension)) == 0)
+            continue;
+        std::error_code error;
+        auto file = folder / (std::string(name) + extension);
+        if (std::filesystem::is_regular_file(file, error))
+            return file;
     }
     return std::nullopt;
 }
