@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wrenfold::platform {
 
@@ -31,6 +32,16 @@ public:
     virtual std::optional<QImage> iconForFile(const std::filesystem::path& path) const = 0;
     // The entry's status; nothing when it cannot be read (it does not exist, say).
     virtual std::optional<FileStatus> status(const std::filesystem::path& path) const = 0;
+    // The statuses of `paths` read together, as one freshness check reads them: what they share is looked
+    // at once.
+    virtual std::vector<std::optional<FileStatus>>
+    statuses(const std::vector<std::filesystem::path>& paths) const {
+        std::vector<std::optional<FileStatus>> read;
+        read.reserve(paths.size());
+        for (const auto& path : paths)
+            read.push_back(status(path));
+        return read;
+    }
     // The icon a running application's windows show of their own, for an application whose bundle has none;
     // nothing when its windows have none (or the system keeps none).
     virtual std::optional<QImage> iconOfRunningApplication(std::string_view bundleIdentifier) const {

@@ -240,6 +240,58 @@ TEST_F(CheckerFixture, RequestsDuringACheckCollapseIntoOneMoreCheck) {
     EXPECT_FALSE(checker.isChecking());
 }
 
+// Icons that count how their statuses are asked for.
+class CountingIcons final : public platform::AppIcons {
+public:
+    explicit CountingIcons(const platform::AppIcons& icons) : icons_(icons) {}
+    mutable int singles = 0;
+    mutable int batches = 0;
+
+    std::optional<QImage> iconForFile(const std::filesystem::path& path) const override {
+        return icons_.iconForFile(path);
+    }
+    std::optional<platform::FileStatus> status(const std::filesystem::path& path) const override {
+        ++singles;
+        return icons_.status(path);
+    }
+    std::vector<std::optional<platform::FileStatus>>
+    statuses(const std::vector<std::filesystem::path>& paths) const override {
+        ++batches;
+        return icons_.statuses(paths);
+    }
+
+private:
+    const platform::AppIcons& icons_;
+};
+
+// What the entries share (the icon theme's folders, say) is looked at once a check, not once an entry.
+TEST(AppIconFreshnessCheckerReads, AChecksEntriesInOneBatch) {
+    testing::TestPlatform platform;
+    platform::SimAppIcons sim;
+    sim.addBundle(kMail, "com.example.mail");
+    sim.addBundle(kNotes, "com.example.notes");
+    const CountingIcons icons(sim);
+    std::vector<AppIconFreshnessChecker::Entry> checked;
+    AppIconFreshnessChecker checker(
+        icons, platform.scheduler, platform.queues,
+        [] {
+            return std::vector<AppIconFreshnessChecker::Entry>{
+                {"com.example.mail", kMail, std::nullopt},
+                {"com.example.notes", kNotes, std::nullopt},
+                {"com.example.gone", "/Gone.app", std::nullopt}};
+        },
+        [&checked](std::vector<AppIconFreshnessChecker::Entry> entries) { checked = std::move(entries); });
+    checker.check();
+    platform.settle();
+    EXPECT_EQ(icons.batches, 1);
+    EXPECT_EQ(icons.singles, 0);
+    ASSERT_EQ(checked.size(), 3u);
+    EXPECT_EQ(checked[0].stamp, AppIconStamp::read(sim, kMail));
+    EXPECT_EQ(checked[1].stamp, AppIconStamp::read(sim, kNotes));
+    EXPECT_NE(checked[0].stamp, checked[1].stamp);
+    EXPECT_EQ(checked[2].stamp, std::nullopt);
+}
+
 TEST(AppIconFreshnessCheckerChangedKeys, CountsOnlyEntriesWithAPreviousRecordThatDiffers) {
     const AppIconStamp a{1, 2, 3, true, 4, 5, 6};
     AppIconStamp b = a;

@@ -232,6 +232,51 @@ TEST(WindowIcons, EveryChipShowsItsApplicationsOwnIcon) {
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
+// With the taskbar running, an icon installed in the user's theme and a desktop entry edited in place to name
+// another icon each show once a window is next activated.
+TEST(WindowIcons, AnIconInstalledOrAnEntryEditedWhileRunningShowsAtTheNextActivation) {
+    XvfbOpenboxSession session;
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    WrenfoldProcess app;
+    const auto data = app.home / ".local/share";
+    const auto entry = data / "applications/org.example.Tinted.desktop";
+    const auto writeEntry = [&entry](const std::string& icon) {
+        std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Tinted\nExec=true\nIcon=" << icon
+                             << "\nStartupWMClass=Tinted\n";
+    };
+    std::filesystem::create_directories(entry.parent_path());
+    writeEntry("org.example.tinted");
+    writeTheme(data / "icons", "Tinted", "hicolor");
+    writeTheme(data / "icons", "hicolor", "");
+    writeIcon(data / "icons/hicolor/128x128/apps/org.example.tinted.png", kHicolorIconColor);
+    serveIconTheme(session, "Tinted");
+    const std::string display = session.display().toStdString();
+    X11TestClient themed(display), other(display);
+    const auto themedWindow = themed.open("Tinted", "Themed");
+    const auto otherWindow = other.open("Otherish", "Other");
+    ASSERT_NE(themedWindow, 0u);
+    ASSERT_NE(otherWindow, 0u);
+    ASSERT_TRUE(startOnSession(app, session)) << app.errors();
+    const auto stripShows = [&session](QRgb color) {
+        return shows(grabUntil(session, "Wrenfold strip",
+                               [color](const QImage& image) { return shows(image, color); }),
+                     color);
+    };
+    ASSERT_TRUE(stripShows(kHicolorIconColor)) << app.errors();
+
+    // The user's theme gains the icon, in a size folder it did not have.
+    writeIcon(data / "icons/Tinted/128x128/apps/org.example.tinted.png", kThemedIconColor);
+    ASSERT_EQ(themed.send("activate " + std::to_string(themedWindow)), "ok");
+    EXPECT_TRUE(stripShows(kThemedIconColor)) << app.errors();
+
+    // The entry names another icon, rewritten in the same file.
+    writeIcon(data / "icons/hicolor/128x128/apps/org.example.renamed.png", kLateIconColor);
+    writeEntry("org.example.renamed");
+    ASSERT_EQ(other.send("activate " + std::to_string(otherWindow)), "ok");
+    EXPECT_TRUE(stripShows(kLateIconColor)) << app.errors();
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
 // A program without a desktop entry kept in the drawer keeps showing its window's icon in the capsule once
 // it has quit, and after the taskbar starts again.
 TEST(WindowIcons, AKeptProgramWithoutAnEntryKeepsItsIconAfterItQuitsAndAfterARestart) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <string>
@@ -57,9 +58,10 @@ protected:
         const auto base = dir / "icons";
         std::filesystem::create_directories(base / "Test");
         std::ofstream(base / "Test/index.theme")
-            << "[Icon Theme]\nName=Test\nDirectories=16x16/apps,64x64/apps\n\n"
+            << "[Icon Theme]\nName=Test\nDirectories=16x16/apps,64x64/apps,32x32/apps\n\n"
                "[16x16/apps]\nSize=16\nType=Fixed\n\n"
-               "[64x64/apps]\nSize=64\nType=Fixed\n";
+               "[64x64/apps]\nSize=64\nType=Fixed\n\n"
+               "[32x32/apps]\nSize=32\nType=Fixed\n"; // not there until a test makes it
         std::filesystem::create_directories(base / "hicolor");
         std::ofstream(base / "hicolor/index.theme")
             << "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps,scalable/apps\n\n"
@@ -87,19 +89,38 @@ protected:
         return file;
     }
 
+    // Everything made so far was last changed long ago, the entries before the icons, so what is read of it
+    // is kept for as long as it stays.
+    void settle() const {
+        const auto now = std::filesystem::file_time_type::clock::now();
+        for (const auto& file : std::filesystem::recursive_directory_iterator(dir.path()))
+            std::filesystem::last_write_time(file.path(), file.path().extension() == ".desktop"
+                                                              ? now - std::chrono::hours(2)
+                                                              : now - std::chrono::hours(1));
+    }
+    QColor colourOf(const std::filesystem::path& file) const {
+        const auto image = icons->iconForFile(file);
+        return image ? image->pixelColor(0, 0) : QColor();
+    }
+
     testing::TempDir dir;
     std::optional<HostAppIcons> icons; // the theme is read at construction, once the files are there
 };
 
 TEST_F(DesktopEntryIconsTest, FindsTheEntrysIconByPathOrInTheThemeAtTheClosestSize) {
-    const auto colourOf = [&](const std::filesystem::path& file) {
-        const auto image = icons->iconForFile(file);
-        return image ? image->pixelColor(0, 0) : QColor();
-    };
     EXPECT_EQ(colourOf(entry("own", (dir / "art/own.png").string())), QColor(Qt::cyan));
     EXPECT_EQ(colourOf(entry("editor", "editor")), QColor(Qt::green)); // the theme's own beats hicolor
     EXPECT_EQ(colourOf(entry("suffixed", "editor.png")), QColor(Qt::green));
     EXPECT_EQ(colourOf(entry("viewer", "viewer")), QColor(Qt::blue));
+    EXPECT_EQ(colourOf(entry("legacy", "legacy")), QColor(Qt::yellow));
+    // A name in two formats takes the bitmap; a link counts only while it leads to a file.
+    const auto apps = dir / "icons/hicolor/48x48/apps";
+    std::ofstream(apps / "both.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)";
+    writeImage(apps / "both.png", Qt::darkYellow);
+    std::filesystem::create_symlink(dir / "art/own.png", apps / "linked.png");
+    std::filesystem::create_symlink(dir / "art/missing.png", apps / "legacy.png");
+    EXPECT_EQ(colourOf(entry("both", "both")), QColor(Qt::darkYellow));
+    EXPECT_EQ(colourOf(entry("linked", "linked")), QColor(Qt::cyan));
     EXPECT_EQ(colourOf(entry("legacy", "legacy")), QColor(Qt::yellow));
     const auto vector = icons->iconForFile(entry("vector", "vector"));
     ASSERT_TRUE(vector) << "the SVG image plugin is missing";
@@ -121,6 +142,61 @@ TEST_F(DesktopEntryIconsTest, AnEntrysStatusChangesWhenItsIconIsReplaced) {
                             dir / "icons/hicolor/48x48/apps/viewer.png");
     EXPECT_NE(icons->status(file), before);
     EXPECT_EQ(icons->status(file)->inode, before->inode);
+}
+
+// One check's statuses read together after another: what changed in the themes' folders between them shows in
+// the second, and nothing else does.
+TEST_F(DesktopEntryIconsTest, ChecksSeeIconsInstalledRewrittenAndRemovedSinceTheLastCheck) {
+    const std::vector<std::filesystem::path> entries{entry("viewer", "viewer"), entry("editor", "editor"),
+                                                     entry("legacy", "legacy"), entry("late", "late")};
+    settle();
+    const auto first = icons->statuses(entries);
+    EXPECT_EQ(icons->statuses(entries), first);
+    EXPECT_EQ(colourOf(entries[0]), QColor(Qt::blue));
+    EXPECT_EQ(colourOf(entries[3]), QColor());
+
+    // The user's theme gains the viewer's icon, which it ranks above hicolor's; the editor's is rewritten in
+    // place; the legacy pixmap goes; a size folder the theme lists comes with the last one's icon.
+    writeImage(dir / "icons/Test/64x64/apps/viewer.png", Qt::red);
+    writeImage(dir / "icons/Test/64x64/apps/editor.png", Qt::black);
+    std::filesystem::remove(dir / "pixmaps/legacy.xpm");
+    writeImage(dir / "icons/Test/32x32/apps/late.png", Qt::darkCyan);
+    const auto second = icons->statuses(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_NE(second[i], first[i]) << entries[i];
+    EXPECT_EQ(colourOf(entries[0]), QColor(Qt::red));
+    EXPECT_EQ(colourOf(entries[1]), QColor(Qt::black));
+    EXPECT_EQ(colourOf(entries[2]), QColor());
+    EXPECT_EQ(colourOf(entries[3]), QColor(Qt::darkCyan));
+
+    settle();
+    const auto third = icons->statuses(entries);
+    std::filesystem::remove_all(dir / "icons/Test/32x32");
+    std::filesystem::remove(dir / "icons/Test/64x64/apps/viewer.png");
+    EXPECT_EQ(colourOf(entries[0]), QColor(Qt::blue)); // hicolor's again
+    EXPECT_EQ(colourOf(entries[3]), QColor());
+    EXPECT_EQ(icons->statuses(entries)[1], third[1]); // its folder changed, its icon did not
+
+    // A size folder replaced whole, by a rename of the folder above it; then a change in the new one.
+    settle();
+    std::filesystem::rename(dir / "icons/Test/64x64", dir / "icons/Test/64x64.old");
+    writeImage(dir / "icons/Test/64x64/apps/editor.png", Qt::darkRed);
+    EXPECT_EQ(colourOf(entries[1]), QColor(Qt::darkRed));
+    EXPECT_EQ(colourOf(entries[0]), QColor(Qt::blue));
+    writeImage(dir / "icons/Test/64x64/apps/viewer.png", Qt::darkGreen);
+    EXPECT_EQ(colourOf(entries[0]), QColor(Qt::darkGreen));
+}
+
+TEST_F(DesktopEntryIconsTest, AnEntryEditedInPlaceShowsItsNewIcon) {
+    const auto file = entry("tool", "editor");
+    settle();
+    const auto before = icons->status(file);
+    EXPECT_EQ(colourOf(file), QColor(Qt::green));
+    entry("tool", "viewer"); // the same length, in the same file
+    EXPECT_EQ(colourOf(file), QColor(Qt::blue));
+    ASSERT_TRUE(before);
+    EXPECT_EQ(icons->status(file)->inode, before->inode);
+    EXPECT_NE(icons->status(file), before);
 }
 
 // A program without a desktop entry keeps its windows' last icon: once it has quit, and for the next run of

@@ -29,9 +29,13 @@ void AppIconFreshnessChecker::check() {
     platform::asyncThenMain(
         *queue_, scheduler_, lifetime_.token(),
         [&icons, entries = std::move(entries)]() mutable {
-            for (Entry& entry : entries) {
-                entry.stamp = AppIconStamp::read(icons, entry.path);
-            }
+            std::vector<std::filesystem::path> paths;
+            paths.reserve(entries.size());
+            for (const Entry& entry : entries)
+                paths.push_back(entry.path);
+            std::vector<std::optional<AppIconStamp>> stamps = AppIconStamp::readAll(icons, paths);
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                entries[i].stamp = std::move(stamps[i]);
             return entries;
         },
         [this](std::vector<Entry> checked) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace wrenfold {
 
@@ -26,6 +27,9 @@ struct AppIconStamp {
     // Nothing when the bundle itself cannot be read; its "Contents/Info.plist" may be missing. Any thread.
     static std::optional<AppIconStamp> read(const platform::AppIcons& icons,
                                             const std::filesystem::path& path);
+    // The stamps of `paths` in order, read together (see `AppIcons::statuses`).
+    static std::vector<std::optional<AppIconStamp>> readAll(const platform::AppIcons& icons,
+                                                            const std::vector<std::filesystem::path>& paths);
 };
 
 } // namespace wrenfold

@@ -31,9 +31,9 @@ std::optional<QImage> readImage(const std::filesystem::path& path, int scalableS
     return image.isNull() ? std::nullopt : std::optional(std::move(image));
 }
 
-bool isDesktopEntry(const std::filesystem::path& path) {
-    std::error_code error;
-    return path.extension() == ".desktop" && std::filesystem::is_regular_file(path, error);
+// Whether `path` is a desktop entry, given its file's status.
+bool isDesktopEntry(const std::filesystem::path& path, const struct stat& info) {
+    return path.extension() == ".desktop" && S_ISREG(info.st_mode);
 }
 
 std::optional<FileStatus> statusOf(const std::filesystem::path& path) {
@@ -41,8 +41,7 @@ std::optional<FileStatus> statusOf(const std::filesystem::path& path) {
     if (::stat(path.c_str(), &info) != 0) {
         return std::nullopt;
     }
-    return FileStatus{static_cast<std::uint64_t>(info.st_ino), info.st_ctim.tv_sec, info.st_ctim.tv_nsec,
-                      info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+    return fileStatusOf(info);
 }
 
 // The later of two times, as seconds and nanoseconds.
@@ -113,22 +112,48 @@ void HostAppIcons::keepIcon(std::string_view bundleIdentifier, const QImage& ico
     kept_.insert_or_assign(std::string(bundleIdentifier), icon);
 }
 
-std::optional<std::filesystem::path> HostAppIcons::entryIconFile(const std::filesystem::path& entry) const {
+std::string HostAppIcons::entryIconName(const std::filesystem::path& entry, const struct stat& info) const {
+    // Entries are kept as long as there are fewer than this many; past it they are read afresh.
+    constexpr std::size_t kMostEntries = 4096;
+    const FileStatus stamp = fileStatusOf(info);
+    {
+        std::lock_guard lock(entryIconsMutex_);
+        if (const auto known = entryIcons_.find(entry.string());
+            known != entryIcons_.end() && known->second.stamp == stamp)
+            return known->second.icon;
+    }
+    const std::timespec readTime = wallClockNow();
     GKeyFile* file = g_key_file_new();
     gchar* icon = g_key_file_load_from_file(file, entry.c_str(), G_KEY_FILE_NONE, nullptr)
                       ? g_key_file_get_string(file, "Desktop Entry", "Icon", nullptr)
                       : nullptr;
     g_key_file_free(file);
-    const std::string name = icon ? icon : "";
+    std::string name = icon ? icon : "";
     g_free(icon);
+    std::lock_guard lock(entryIconsMutex_);
+    if (isSettledAt(stamp, readTime)) {
+        if (entryIcons_.size() >= kMostEntries)
+            entryIcons_.clear();
+        entryIcons_.insert_or_assign(entry.string(), EntryIcon{stamp, name});
+    } else {
+        entryIcons_.erase(entry.string());
+    }
+    return name;
+}
+
+std::optional<std::filesystem::path> HostAppIcons::entryIconFile(const std::filesystem::path& entry,
+                                                                 const struct stat& info,
+                                                                 IconTheme::Scan& scan) const {
+    const std::string name = entryIconName(entry, info);
     if (name.starts_with('/'))
         return std::filesystem::path(name);
-    return theme_.lookup(name, iconSize_);
+    return scan.lookup(name, iconSize_);
 }
 
 std::optional<QImage> HostAppIcons::iconForFile(const std::filesystem::path& path) const {
-    if (isDesktopEntry(path)) {
-        const auto icon = entryIconFile(path);
+    if (struct stat info{}; ::stat(path.c_str(), &info) == 0 && isDesktopEntry(path, info)) {
+        IconTheme::Scan scan = theme_.scan();
+        const auto icon = entryIconFile(path, info, scan);
         return icon ? readImage(*icon, iconSize_) : std::nullopt;
     }
     static const std::array<std::filesystem::path, 2> kBundleIcons{"Contents/Resources/AppIcon.png",
@@ -146,14 +171,33 @@ std::optional<QImage> HostAppIcons::iconForFile(const std::filesystem::path& pat
 }
 
 std::optional<FileStatus> HostAppIcons::status(const std::filesystem::path& path) const {
-    std::optional<FileStatus> status = statusOf(path);
-    if (!status || !isDesktopEntry(path))
+    IconTheme::Scan scan = theme_.scan();
+    return status(path, scan);
+}
+
+std::vector<std::optional<FileStatus>>
+HostAppIcons::statuses(const std::vector<std::filesystem::path>& paths) const {
+    IconTheme::Scan scan = theme_.scan();
+    std::vector<std::optional<FileStatus>> read;
+    read.reserve(paths.size());
+    for (const auto& path : paths)
+        read.push_back(status(path, scan));
+    return read;
+}
+
+std::optional<FileStatus> HostAppIcons::status(const std::filesystem::path& path,
+                                               IconTheme::Scan& scan) const {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    FileStatus status = fileStatusOf(info);
+    if (!isDesktopEntry(path, info))
         return status;
-    if (const auto icon = entryIconFile(path)) {
+    if (const auto icon = entryIconFile(path, info, scan)) {
         if (const auto iconStatus = statusOf(*icon)) {
-            takeLater(status->changeSeconds, status->changeNanoseconds, iconStatus->changeSeconds,
+            takeLater(status.changeSeconds, status.changeNanoseconds, iconStatus->changeSeconds,
                       iconStatus->changeNanoseconds);
-            takeLater(status->modificationSeconds, status->modificationNanoseconds,
+            takeLater(status.modificationSeconds, status.modificationNanoseconds,
                       iconStatus->modificationSeconds, iconStatus->modificationNanoseconds);
         }
     }

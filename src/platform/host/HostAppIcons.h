@@ -1,22 +1,24 @@
 #pragma once
 
 #include "platform/AppIcons.h"
+#include "platform/host/FileStatusRead.h"
 #include "platform/host/IconTheme.h"
 
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace wrenfold::platform {
 
 // Icons from the file system: a path that is an image file is its own icon, a bundle folder shows the image
 // it keeps at "Contents/Resources/AppIcon.png" or "icon.png", and a desktop entry shows its Icon (a file, or
 // a name looked up in the icon theme at `iconSize` pixels). Statuses come from stat(); a desktop entry's
-// also changes when its icon's file does, so a new icon is noticed. An application without an icon of its
-// own in its entry shows the one its windows carry. A program without a desktop entry keeps the last icon its
-// windows carried in `keptIconsDirectory` (one PNG per application), so its kept cell shows it once it has
-// quit, and after a restart.
+// also changes when its icon's file does, so a new icon is noticed; an entry's Icon is read again only when
+// the entry's file changed. An application without an icon of its own in its entry shows the one its windows
+// carry. A program without a desktop entry keeps the last icon its windows carried in `keptIconsDirectory`
+// (one PNG per application), so its kept cell shows it once it has quit, and after a restart.
 class HostAppIcons final : public AppIcons {
 public:
     static constexpr int kDefaultIconSize = 128;
@@ -30,13 +32,25 @@ public:
 
     std::optional<QImage> iconForFile(const std::filesystem::path& path) const override;
     std::optional<FileStatus> status(const std::filesystem::path& path) const override;
+    std::vector<std::optional<FileStatus>>
+    statuses(const std::vector<std::filesystem::path>& paths) const override;
     std::optional<QImage> iconOfRunningApplication(std::string_view bundleIdentifier) const override;
     void observeRunningIconChanges(std::function<void(const std::string&)> changed) const override;
     // The application's windows' icon changed: the observer is told. Main thread.
     void runningIconChanged(const std::string& bundleIdentifier) const;
 
 private:
-    std::optional<std::filesystem::path> entryIconFile(const std::filesystem::path& entry) const;
+    struct EntryIcon {
+        FileStatus stamp;
+        std::string icon;
+    };
+
+    std::optional<FileStatus> status(const std::filesystem::path& path, IconTheme::Scan& scan) const;
+    // The icon file of the desktop entry at `entry`, whose file's status is `info`.
+    std::optional<std::filesystem::path> entryIconFile(const std::filesystem::path& entry,
+                                                       const struct stat& info, IconTheme::Scan& scan) const;
+    // The entry's Icon as its file holds it now.
+    std::string entryIconName(const std::filesystem::path& entry, const struct stat& info) const;
     // Where the application's last window icon is kept; nothing when none is kept for it.
     std::optional<std::filesystem::path> keptIconFile(std::string_view bundleIdentifier) const;
     void keepIcon(std::string_view bundleIdentifier, const QImage& icon) const;
@@ -49,6 +63,9 @@ private:
     // What was last written for each application, so an unchanged icon is not written again.
     mutable std::mutex keptMutex_;
     mutable std::map<std::string, QImage, std::less<>> kept_;
+    // Each desktop entry's Icon, with the stamp of the file it was read from.
+    mutable std::mutex entryIconsMutex_;
+    mutable std::unordered_map<std::string, EntryIcon> entryIcons_;
 };
 
 } // namespace wrenfold::platform

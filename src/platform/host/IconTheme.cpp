@@ -1,6 +1,8 @@
 #include "platform/host/IconTheme.h"
 
 #include "platform/Environment.h"
+#include "platform/host/FileStatusRead.h"
+#include "platform/host/FolderChanges.h"
 #include "platform/host/XdgDataDirectories.h"
 
 #include <QImageReader>
@@ -11,7 +13,11 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <system_error>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace wrenfold::platform {
 
@@ -111,6 +117,14 @@ int distance(const IconTheme::Directory& directory, int size) {
     return size < low ? low - size : size > high ? size - high : 0;
 }
 
+// Every extension an icon file may have, in the order they are preferred; a bit each in a listing.
+constexpr std::array<std::string_view, 3> kExtensions{".png", ".xpm", ".svg"};
+
+std::uint8_t extensionBit(std::string_view extension) {
+    const auto index = std::ranges::find(kExtensions, extension) - kExtensions.begin();
+    return static_cast<std::uint8_t>(1U << index);
+}
+
 const std::vector<std::string>& extensions() {
     static const std::vector<std::string> readable = [] {
         std::vector<std::string> list{".png", ".xpm"};
@@ -121,21 +135,133 @@ const std::vector<std::string>& extensions() {
     return readable;
 }
 
-std::optional<std::filesystem::path> fileIn(const std::filesystem::path& folder, std::string_view name) {
-    for (const auto& extension : extensions()) {
-        std::error_code error;
-        auto file = folder / (std::string(name) + extension);
-        if (std::filesystem::is_regular_file(file, error))
-            return file;
-    }
-    return std::nullopt;
+std::filesystem::path folderPath(const std::filesystem::path& root, std::string_view relative) {
+    return relative.empty() ? root : root / relative;
 }
 
 } // namespace
 
+// The icon files one folder held when its stamp was `stamp`: which extensions each name had there. A theme's
+// folders hold thousands of names in all, so a listing keeps only a hash of each; the file a hash points to
+// is looked at before it is taken, which also tells a link that leads nowhere, or to a folder, from a file.
+struct IconTheme::Listing {
+    FileStatus stamp;
+    bool settled = false;
+
+    // The extension bits of `name`; none when the folder has no icon file of that name.
+    std::uint8_t extensionsOf(std::string_view name) const {
+        const std::uint64_t hash = hashOf(name);
+        const auto found = std::ranges::lower_bound(names_, hash, {}, &Name::hash);
+        return found == names_.end() || found->hash != hash ? 0 : found->extensions;
+    }
+
+    static std::shared_ptr<const Listing> read(const std::filesystem::path& folder, const FileStatus& stamp) {
+        auto listing = std::make_shared<Listing>();
+        listing->stamp = stamp;
+        listing->settled = isSettledAt(stamp, wallClockNow());
+        DIR* directory = ::opendir(folder.c_str());
+        if (!directory)
+            return listing;
+        while (const dirent* entry = ::readdir(directory)) {
+            const std::string_view name = entry->d_name;
+            if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+                continue;
+            for (const std::string_view extension : kExtensions) {
+                if (name.size() > extension.size() && name.ends_with(extension)) {
+                    listing->names_.push_back(
+                        {hashOf(name.substr(0, name.size() - extension.size())), extensionBit(extension)});
+                    break;
+                }
+            }
+        }
+        ::closedir(directory);
+        listing->sortNames();
+        return listing;
+    }
+
+private:
+    struct Name {
+        std::uint64_t hash = 0;
+        std::uint8_t extensions = 0;
+    };
+
+    static std::uint64_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+    // Sorted by hash, with the extensions of one name together.
+    void sortNames() {
+        std::ranges::sort(names_, {}, &Name::hash);
+        std::vector<Name> merged;
+        for (const Name& each : names_) {
+            if (!merged.empty() && merged.back().hash == each.hash)
+                merged.back().extensions |= each.extensions;
+            else
+                merged.push_back(each);
+        }
+        merged.shrink_to_fit();
+        names_ = std::move(merged);
+    }
+
+    std::vector<Name> names_;
+};
+
+// Each folder's last listing, by slot, for every scan of the theme and its copies. Listings are never changed
+// once made, so a scan keeps using the one it took while another thread replaces it. A listing checked while
+// its folder was watched stands without a look at the folder until the watches tell of a change.
+struct IconTheme::Listings {
+    FolderChanges changes;
+    std::mutex mutex;
+    std::vector<std::shared_ptr<const Listing>> bySlot;
+    std::vector<std::uint64_t> checkedIn; // the generation of changes each slot was checked in; 0: none
+
+    // The listing at `slot` when it was checked in `generation`; else nothing.
+    std::shared_ptr<const Listing> checked(std::size_t slot, std::uint64_t generation) {
+        std::lock_guard lock(mutex);
+        return slot < bySlot.size() && checkedIn[slot] == generation ? bySlot[slot] : nullptr;
+    }
+
+    // The listing of the folder at `slot` as it is now: the kept one while the folder's stamp stays, else
+    // read again. `top` is the folder above it where its watches begin; `generation`, the scan's of
+    // `changes`.
+    std::shared_ptr<const Listing> current(std::size_t slot, const std::filesystem::path& top,
+                                           const std::filesystem::path& folder, std::uint64_t generation) {
+        static const auto kNothing = std::make_shared<const Listing>();
+        {
+            std::lock_guard lock(mutex);
+            if (slot >= bySlot.size()) {
+                bySlot.resize(slot + 1);
+                checkedIn.resize(slot + 1);
+            }
+        }
+        // Watched before it is looked at, so a change made meanwhile is told.
+        const std::uint64_t checked = changes.watch(top, folder) ? generation : 0;
+        struct stat info {};
+        const bool isFolder = ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        const FileStatus stamp = isFolder ? fileStatusOf(info) : FileStatus{};
+        {
+            std::lock_guard lock(mutex);
+            auto& kept = bySlot[slot];
+            if (!isFolder)
+                kept = kNothing;
+            else if (!kept || kept == kNothing || !kept->settled || kept->stamp != stamp)
+                kept = nullptr;
+            if (kept) {
+                checkedIn[slot] = checked;
+                return kept;
+            }
+        }
+        auto listing = Listing::read(folder, stamp);
+        std::lock_guard lock(mutex);
+        bySlot[slot] = listing;
+        checkedIn[slot] = checked;
+        return listing;
+    }
+};
+
+IconTheme::IconTheme() : listings_(std::make_shared<Listings>()) {}
+
 IconTheme::IconTheme(std::vector<std::filesystem::path> baseDirectories,
                      std::vector<std::filesystem::path> pixmapDirectories, const std::string& themeName)
-    : pixmapDirectories_(std::move(pixmapDirectories)) {
+    : pixmapDirectories_(std::move(pixmapDirectories)), listings_(std::make_shared<Listings>()) {
     std::vector<std::string> chain;
     std::vector<std::string> pending{themeName};
     while (!pending.empty()) {
@@ -192,6 +318,43 @@ std::vector<std::filesystem::path> IconTheme::pixmapDirectories(const Environmen
 }
 
 std::optional<std::filesystem::path> IconTheme::lookup(std::string_view name, int size) const {
+    return scan().lookup(name, size);
+}
+
+IconTheme::Scan::Scan(const IconTheme& theme)
+    : theme_(&theme), generation_(theme.listings_->changes.generation()) {
+    std::size_t slots = theme.pixmapDirectories_.size();
+    for (const Theme& each : theme.themes_)
+        slots += each.directories.size();
+    seen_.resize(slots);
+}
+
+std::optional<std::filesystem::path> IconTheme::Scan::fileIn(std::size_t slot,
+                                                             const std::filesystem::path& root,
+                                                             std::string_view relative,
+                                                             std::string_view name) {
+    auto& listing = seen_[slot];
+    if (!listing)
+        listing = theme_->listings_->checked(slot, generation_);
+    if (!listing)
+        listing =
+            theme_->listings_->current(slot, root.parent_path(), folderPath(root, relative), generation_);
+    const std::uint8_t found = listing->extensionsOf(name);
+    if (found == 0)
+        return std::nullopt;
+    const std::filesystem::path folder = folderPath(root, relative);
+    for (const auto& extension : extensions()) {
+        if ((found & extensionBit(extension)) == 0)
+            continue;
+        std::error_code error;
+        auto file = folder / (std::string(name) + extension);
+        if (std::filesystem::is_regular_file(file, error))
+            return file;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> IconTheme::Scan::lookup(std::string_view name, int size) {
     // Entries often name their icon with the file's extension.
     for (const std::string_view extension : {".png", ".svg", ".xpm"}) {
         if (name.ends_with(extension))
@@ -202,16 +365,18 @@ std::optional<std::filesystem::path> IconTheme::lookup(std::string_view name, in
     std::string foundIn;
     std::optional<std::filesystem::path> closest;
     int closestDistance = std::numeric_limits<int>::max();
-    for (const Theme& theme : themes_) {
+    std::size_t slot = 0;
+    for (const Theme& theme : theme_->themes_) {
         // A theme spread over several base directories is one theme: the next theme is tried only when none
         // of them has the icon.
         if (closest && theme.root.filename().string() != foundIn)
             return closest;
         for (const Directory& directory : theme.directories) {
+            const std::size_t folderSlot = slot++;
             const int away = distance(directory, size);
             if (away >= closestDistance)
                 continue;
-            if (auto file = fileIn(theme.root / directory.path, name)) {
+            if (auto file = fileIn(folderSlot, theme.root, directory.path, name)) {
                 closest = std::move(file);
                 closestDistance = away;
                 foundIn = theme.root.filename().string();
@@ -220,8 +385,8 @@ std::optional<std::filesystem::path> IconTheme::lookup(std::string_view name, in
     }
     if (closest)
         return closest;
-    for (const auto& folder : pixmapDirectories_) {
-        if (auto file = fileIn(folder, name))
+    for (const auto& folder : theme_->pixmapDirectories_) {
+        if (auto file = fileIn(slot++, folder, {}, name))
             return file;
     }
     return std::nullopt;
