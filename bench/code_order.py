@@ -9,9 +9,11 @@ timeline and rest), on an idle X11 session (openbox and a few xterms) and on an 
 taking the changes of bench/x11_taskbars.py (retitles, windows opened and closed, activations, then rest),
 collects every function of the executable that ran, and writes their names to the ordering file the release link applies
 (`--symbol-ordering-file`), so the code that start-up and rest touch sits together at the start of the text:
-first the functions both kinds of desktop ran, then those only the demo ran, then those only the X11 sessions
-ran, each group hottest first. Either desktop then touches two runs of the text, not one run holding the other's code
-too.
+first the functions the changing X11 desktop ran at rest (profiled apart, once the free pages went back after
+its script), then the others both kinds of desktop ran, then those only the demo ran, then those only the X11
+sessions ran, each group hottest first. Either desktop then touches two runs of the text, not one run holding
+the other's code too, and a wake at rest touches a few dozen pages of it: the first fetch from each code page
+a wake touches costs about 0.4 us on a virtual machine, several times what the same page costs as data.
 
 The tests check that the file still names the executable's functions (tests/e2e/CodeOrderTests.cpp): a
 renamed or removed function is only left out of the order, and the order is taken again once many are.
@@ -36,10 +38,12 @@ ROOT = Path(__file__).resolve().parent.parent
 ORDER_FILE = ROOT / "bench/code-order.txt"
 HEADER = """\
 # The executable's functions that ran on the demo desktop, an idle X11 session and an X11 desktop taking
-# changes: those both kinds of desktop ran, then the demo's own, then the X11 sessions' own, each group
-# hottest first. The release link places them first in the text. Written by bench/code_order.py; regenerate
-# it there.
+# changes: those the changing desktop ran at rest, then the others both kinds of desktop ran, then the demo's
+# own, then the X11 sessions' own, each group hottest first. The release link places them first in the text.
+# Written by bench/code_order.py; regenerate it there.
 """
+# Closes the functions run at rest (tests/e2e/CodeOrderTests.cpp looks for it).
+REST_END = "# The functions above ran at rest; those below at start-up and on changes.\n"
 SYMBOL = re.compile(r"[A-Za-z_][\w.$]*$")
 
 
@@ -71,10 +75,16 @@ class ChangeScript:
     change_interval = 0.2
 
 
-def profile_changes(binary: Path, client: Path, seconds: float, out: Path) -> None:
+# From the script's end until the free pages went back (FreePageRelease's 20 s quiet period, and a margin).
+SETTLE_SECONDS = 30.0
+
+
+def profile_changes(binary: Path, client: Path, seconds: float, out: Path) -> Path:
     """The X11 code a desktop's changes run: windows retitled, opened, closed and activated, which an idle
     session never reaches (without it that code lies scattered over the text and the 64 KB fault-around keeps
-    most of the text resident on a desktop that changes)."""
+    most of the text resident on a desktop that changes). The rest after them, once the deferred work is done,
+    is dumped apart: the profile of the rest alone, whose path is returned (the rest of the run is in `out` and
+    the dump before the rest)."""
     with tempfile.TemporaryDirectory() as scratch_name:
         scratch = Path(scratch_name)
         session = x11_taskbars.XSession("1920x1080", scratch)
@@ -91,7 +101,12 @@ def profile_changes(binary: Path, client: Path, seconds: float, out: Path) -> No
             x11_taskbars.wait_until_quiet(process.pid, 180)
             desktop.run_script(ChangeScript)
             x11_taskbars.wait_until_quiet(process.pid, 180)
+            time.sleep(SETTLE_SECONDS)
+            # Each dump starts the counts again: the first holds the start, the script and its deferred work,
+            # the second the rest alone.
+            control(process.pid, "--dump=changes")
             time.sleep(seconds)
+            control(process.pid, "--dump=rest")
             if process.poll() is not None:
                 raise RuntimeError(f"{binary} exited with {process.returncode} under callgrind")
         finally:
@@ -101,6 +116,11 @@ def profile_changes(binary: Path, client: Path, seconds: float, out: Path) -> No
                 desktop.close()
             session.close()
             shutil.rmtree(home, ignore_errors=True)
+    return Path(f"{out}.2")
+
+
+def control(pid: int, command: str) -> None:
+    subprocess.run(["callgrind_control", command, str(pid)], check=True, capture_output=True)
 
 
 def self_costs(profile_file: Path, binary: Path) -> dict:
@@ -155,25 +175,37 @@ def write_order(binary: Path, client: Path, output: Path, seconds: float) -> Non
         }
         futures = [pool.submit(profile, binary, arguments, size, length, x11, Path(folder) / name)
                    for name, (arguments, size, length, x11) in runs.items()]
-        futures.append(pool.submit(profile_changes, binary, client, seconds, Path(folder) / "x11-changes"))
+        changes = Path(folder) / "x11-changes"
+        at_rest = pool.submit(profile_changes, binary, client, seconds, changes)
         for future in futures:
             future.result()
+        at_rest = at_rest.result()
         costs = {name: self_costs(Path(folder) / name, binary) for name in runs}
+        rest_costs = self_costs(at_rest, binary)
         # The idle session's code and the changing desktop's are one kind of desktop's.
-        for function, cost in self_costs(Path(folder) / "x11-changes", binary).items():
-            costs["x11"][function] += cost
+        for part in (changes, Path(f"{changes}.1"), at_rest):
+            for function, cost in self_costs(part, binary).items():
+                costs["x11"][function] += cost
     total = defaultdict(int)
     for run_costs in costs.values():
         for function, cost in run_costs.items():
             total[function] += cost
 
     def group(function: str) -> int:
+        if function in rest_costs:
+            return 0
         in_demo, in_x11 = function in costs["demo"], function in costs["x11"]
-        return 0 if in_demo and in_x11 else 1 if in_demo else 2
+        return 1 if in_demo and in_x11 else 2 if in_demo else 3
 
-    ordered = sorted(total, key=lambda function: (group(function), -total[function], function))
-    output.write_text(HEADER + "".join(f"{function}\n" for function in ordered))
-    print(f"{len(ordered)} functions written to {output}")
+    def heat(function: str) -> int:
+        return rest_costs[function] if function in rest_costs else total[function]
+
+    ordered = sorted(total, key=lambda function: (group(function), -heat(function), function))
+    at_rest = [function for function in ordered if group(function) == 0]
+    others = ordered[len(at_rest):]
+    output.write_text(HEADER + "".join(f"{function}\n" for function in at_rest) + REST_END +
+                      "".join(f"{function}\n" for function in others))
+    print(f"{len(ordered)} functions written to {output}, {len(rest_costs)} of them run at rest first")
 
 
 def main() -> None:

@@ -63,6 +63,38 @@ TEST(CodeOrder, TheOrderingFileStillNamesTheExecutablesFunctions) {
         << WRENFOLD_CODE_ORDER_FILE << " with bench/code_order.py";
 }
 
+// A wake at rest runs a few hundred of the executable's functions. Placed together at the head of the order,
+// they fill a few dozen pages of code; scattered among the start-up's and the changes' code, a wake touched
+// 90 to 180 pages, and on a virtual machine the first fetch from each page a wake touches costs several times
+// what that page costs as data. The functions every wake at rest runs (the frontmost poll's read and its
+// posted turn, window lift's scan) must come before the line that closes the functions run at rest.
+TEST(CodeOrder, TheFunctionsAWakeAtRestRunsComeFirst) {
+    std::ifstream order(WRENFOLD_CODE_ORDER_FILE);
+    ASSERT_TRUE(order) << WRENFOLD_CODE_ORDER_FILE;
+    constexpr std::string_view kRestEnd = "# The functions above ran at rest";
+    std::unordered_set<std::string> atRest;
+    std::size_t names = 0;
+    bool restEnded = false;
+    for (std::string line; std::getline(order, line);) {
+        if (line.starts_with(kRestEnd))
+            restEnded = true;
+        if (line.empty() || line.front() == '#')
+            continue;
+        ++names;
+        if (!restEnded)
+            atRest.insert(line);
+    }
+    ASSERT_TRUE(restEnded) << "no line closes the functions run at rest; regenerate "
+                           << WRENFOLD_CODE_ORDER_FILE << " with bench/code_order.py";
+    EXPECT_LE(atRest.size() * 5, names) << "the functions run at rest should be a small share of the order";
+    for (const char* everyWake : {
+             "_ZN8wrenfold10EventReads7requestEiNS_24InventoryReconcileSourceE",
+             "_ZN8wrenfold8platform11QtScheduler7Context15runPostedByTurnEv",
+             "_ZN8wrenfold29WindowLiftAvoidanceController4scanEv",
+         })
+        EXPECT_TRUE(atRest.contains(everyWake)) << everyWake << " is not among the functions run at rest";
+}
+
 // The executable's relative relocations are packed (DT_RELR): the loader reads a table of about 1 KB at start
 // instead of one of 24 bytes a relocation, about 100 KB that then stay resident. The release build's linker
 // must be one that writes them (cmake/WrenfoldCodeLayout.cmake).
