@@ -243,7 +243,13 @@ void VuzeStripView::rebuild() {
     rebuild(Repaint::row);
 }
 
+void VuzeStripView::redraw() {
+    ++drawRevision_;
+    update();
+}
+
 void VuzeStripView::rebuild(Repaint repaint) {
+    ++drawRevision_;
     StripProjectionFeed::Build build;
     feed_->buildProjection(build);
     drops_->refreshInputs();
@@ -277,6 +283,7 @@ void VuzeStripView::rebuild(Repaint repaint) {
 }
 
 void VuzeStripView::relayout(bool repaintRow) {
+    ++drawRevision_;
     const auto previousSize = sizeHint();
     presenter_->layOut(parentWidget() ? std::optional(width() - 2 * kMargin) : std::nullopt);
     if (previousSize != sizeHint()) {
@@ -310,6 +317,7 @@ void VuzeStripView::relayout(bool repaintRow) {
 }
 
 void VuzeStripView::repaintFrame(bool relaid) {
+    ++drawRevision_;
     if (!relaid) {
         updateCanvas(presenter_->movedArea());
         return;
