@@ -245,11 +245,13 @@ void VuzeStripView::rebuild() {
 
 void VuzeStripView::redraw() {
     ++drawRevision_;
+    presenter_->forgetZoneChipImages();
     update();
 }
 
 void VuzeStripView::rebuild(Repaint repaint) {
     ++drawRevision_;
+    presenter_->forgetZoneChipImages();
     StripProjectionFeed::Build build;
     feed_->buildProjection(build);
     drops_->refreshInputs();
@@ -364,6 +366,7 @@ void VuzeStripView::accessoryVisibilityChanged(bool shown, const std::string& en
 
 void VuzeStripView::setColorScheme(ColorScheme scheme) {
     presenter_->setColorScheme(scheme);
+    presenter_->forgetZoneChipImages();
     relayout();
 }
 
