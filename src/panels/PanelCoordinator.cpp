@@ -369,6 +369,7 @@ void PanelCoordinator::buildVuzePanel() {
             .drag = owner.dragController,
         });
         unit_.dock->setContent(strip.view);
+        unit_.dock->setContentRevision(std::move(strip.drawRevision));
         dismissHostedPopup_ = std::move(strip.dismissPopup);
     }
 }

@@ -132,16 +132,37 @@ PanelLayout::applyFrames(const std::vector<std::pair<TaskbarPanel*, Rect>>& fram
     const platform::TimeInterval now = services_.clock.mediaTime();
     if (animated) {
         animatedFramesUntil_ = now + kFrameAnimationDuration;
-        std::vector<std::pair<QPointer<TaskbarPanel>, std::pair<Rect, Rect>>> moves;
-        for (const auto& [panel, frame] : frames)
-            moves.push_back({panel, {panel->frame(), frame}});
+        struct Move {
+            QPointer<TaskbarPanel> panel;
+            Rect from;
+            Rect to;
+            // A panel changing its size keeps a window holding both frames until the end, and its content
+            // moves inside: a window resized every frame is repainted whole and answered late by the window
+            // manager, each late answer resizing it again.
+            std::optional<Rect> window;
+        };
+        std::vector<Move> moves;
+        for (const auto& [panel, frame] : frames) {
+            const Rect from = panel->frame();
+            std::optional<Rect> window;
+            if (from.size != frame.size && !from.isEmpty() && !frame.isEmpty() && panel->content())
+                window = Rect(std::min(from.minX(), frame.minX()), std::min(from.minY(), frame.minY()),
+                              std::max(from.maxX(), frame.maxX()) - std::min(from.minX(), frame.minX()),
+                              std::max(from.maxY(), frame.maxY()) - std::min(from.minY(), frame.minY()));
+            moves.push_back({panel, from, frame, window});
+        }
         frameTransition_.start(
             platform::ui::Animation::easeInOut(kFrameAnimationDuration),
             [moves, flipHeight](double progress) {
-                for (const auto& [panel, fromTo] : moves)
-                    if (panel)
-                        panel->setFrame(platform::ui::interpolate(fromTo.first, fromTo.second, progress),
-                                        flipHeight);
+                for (const auto& move : moves)
+                    if (move.panel)
+                        move.panel->setFrame(platform::ui::interpolate(move.from, move.to, progress),
+                                             flipHeight, move.window);
+            },
+            [moves, flipHeight] {
+                for (const auto& move : moves)
+                    if (move.panel && move.window)
+                        move.panel->setFrame(move.to, flipHeight);
             });
         return FrameApplyOutcome::animated;
     }

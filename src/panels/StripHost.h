@@ -4,6 +4,7 @@
 #include "platform/Geometry.h"
 #include "platform/Screens.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -63,6 +64,8 @@ struct HostedStrip {
     QWidget* view = nullptr;
     // Closes the pop-up open above the strip's chips, with its animation unless `immediately`.
     std::function<void(bool immediately)> dismissPopup;
+    // Moves whenever the view may draw otherwise; may be absent.
+    std::function<std::uint64_t()> drawRevision = {};
 };
 
 using StripViewFactory = std::function<HostedStrip(const StripHostContext&)>;

@@ -96,18 +96,30 @@ TaskbarPanel::~TaskbarPanel() {
         roles_->reserveBottomBand(windowNumber(), std::nullopt);
 }
 
-void TaskbarPanel::setFrame(const platform::Rect& frame, double primaryScreenMaxY) {
+void TaskbarPanel::setFrame(const platform::Rect& frame, double primaryScreenMaxY,
+                            std::optional<platform::Rect> window) {
     frame_ = frame;
-    qtFrame_ = platform::ui::ScreenCoordinates(primaryScreenMaxY).toQtAligned(frame);
+    const platform::ui::ScreenCoordinates coordinates(primaryScreenMaxY);
+    const QRect shown = coordinates.toQtAligned(frame);
+    qtFrame_ = window ? coordinates.toQtAligned(*window) : shown;
+    contentRect_ = shown.translated(-qtFrame_.topLeft());
     putBacks_ = 0;
     setGeometry(qtFrame_);
     // A hidden window has its resize event only when it shows, so the content follows now: a cut made
     // before the first show renders it at the size it shows at, not at the toolkit's default window size
     // (a 640 by 480 image for a one-pixel spare pop-up).
     if (content_)
-        content_->setGeometry(rect());
+        content_->setGeometry(contentArea());
+    publishInputArea();
     if (blursBehind_ && isVisible())
         publishBlur(QSizeF(frame.width(), frame.height()));
+}
+
+QRect TaskbarPanel::contentArea() const {
+    // Before a frame is set, and once the window was put elsewhere than set, the content fills it.
+    if (qtFrame_.isNull() || contentRect_.isNull() || size() != qtFrame_.size())
+        return rect();
+    return contentRect_;
 }
 
 void TaskbarPanel::setAlpha(double alpha) {
@@ -132,8 +144,11 @@ void TaskbarPanel::publishInputArea() {
     if (inputInset_) {
         const qreal ratio = devicePixelRatioF();
         const double inset = std::round(*inputInset_ * ratio);
-        area = platform::Rect(inset, inset, std::max(0.0, std::round(width() * ratio) - 2 * inset),
-                              std::max(0.0, std::round(height() * ratio) - 2 * inset));
+        const QRect content = contentArea();
+        area =
+            platform::Rect(std::round(content.x() * ratio) + inset, std::round(content.y() * ratio) + inset,
+                           std::max(0.0, std::round(content.width() * ratio) - 2 * inset),
+                           std::max(0.0, std::round(content.height() * ratio) - 2 * inset));
     }
     if (area == publishedInputArea_ && windowNumber() == inputAreaWindow_)
         return;
@@ -149,7 +164,7 @@ void TaskbarPanel::setContent(QWidget* content) {
     if (!content)
         return;
     content->setParent(this);
-    content->setGeometry(rect());
+    content->setGeometry(contentArea());
     content->show();
 }
 
@@ -223,11 +238,20 @@ void TaskbarPanel::followTranslucency() {
         return;
     }
     const qreal ratio = devicePixelRatioF();
+    if (shape_ && !isVisible() && contentRevision_ && shapeSize_ == size() &&
+        shapeRevision_ == contentRevision_()) {
+        // Shown again as it was last cut: the window keeps that cut. Rendering the content apart again
+        // cost a whole paint more at every show.
+        painted_ = QRegion();
+        return;
+    }
     QRegion shape;
+    std::uint64_t revision = paintedRevision_;
     if (!shape_ || !isVisible()) {
         // Before the window shows, or first cut: what the content draws, rendered apart.
         shape = content_ ? drawnPixels(*content_, ratio) : QRegion();
         painted_ = QRegion();
+        revision = contentRevision_ ? contentRevision_() : 0;
     } else {
         // After a repaint: the repainted pixels as the window holds them, the rest as it was.
         const QRegion painted = QTransform::fromScale(ratio, ratio).map(std::exchange(painted_, QRegion()));
@@ -243,6 +267,8 @@ void TaskbarPanel::followTranslucency() {
     // stays until its first repaint.
     if (shape.isEmpty() && !isVisible())
         shape = QRegion(0, 0, 1, 1);
+    shapeSize_ = size();
+    shapeRevision_ = revision;
     if (shape == shape_)
         return;
     shape_ = shape;
@@ -266,12 +292,14 @@ void TaskbarPanel::paintEvent(QPaintEvent* event) {
     if (painted_.isEmpty())
         QMetaObject::invokeMethod(this, &TaskbarPanel::followTranslucency, Qt::QueuedConnection);
     painted_ += event->region();
+    if (contentRevision_)
+        paintedRevision_ = contentRevision_();
 }
 
 void TaskbarPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (content_)
-        content_->setGeometry(rect());
+        content_->setGeometry(contentArea());
     publishInputArea();
     // The blurred area is the window's whole size, which just changed.
     if (blursBehind_ && isVisible())

@@ -8,6 +8,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace wrenfold {
@@ -40,8 +42,11 @@ public:
     int level() const { return level_; }
     void setLevel(int level) { level_ = level; }
 
-    // `frame` in screen coordinates; `primaryScreenMaxY` flips it into the window system's.
-    void setFrame(const platform::Rect& frame, double primaryScreenMaxY);
+    // `frame` in screen coordinates; `primaryScreenMaxY` flips it into the window system's. With `window`
+    // (a frame holding `frame`), the window keeps that frame and the content alone takes `frame` inside it:
+    // an animation's frames then cost no window resize each, which the window manager would answer late.
+    void setFrame(const platform::Rect& frame, double primaryScreenMaxY,
+                  std::optional<platform::Rect> window = std::nullopt);
     const platform::Rect& frame() const { return frame_; }
 
     double alpha() const { return alpha_; }
@@ -58,6 +63,11 @@ public:
     // The widget the panel shows, filling it; the panel owns it. Replacing it deletes the previous one.
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
+    // Tells when the content may draw otherwise: a cut panel shown again at the size and revision it was
+    // last cut at keeps that cut instead of rendering its content apart. Without it, every show renders.
+    void setContentRevision(std::function<std::uint64_t()> revision) {
+        contentRevision_ = std::move(revision);
+    }
 
     // Shows the panel above the other panels without activating it, and takes it off the screen.
     void orderFront();
@@ -103,6 +113,8 @@ private:
     // panel: it goes back to its own frame, a few times in a row at most, so a window manager that insists
     // on its own place is not fought forever.
     void keepFrame();
+    // Where the content stands in the window.
+    QRect contentArea() const;
     static constexpr int kMaxPutBacks = 3;
     // Tells the window manager the band in effect when it changed.
     void publishReservedBand();
@@ -121,8 +133,9 @@ private:
     std::optional<platform::Rect> publishedBand_;
     int level_ = kStandardLevel;
     platform::Rect frame_;
-    // The frame in the toolkit's coordinates, as last set.
+    // The window's frame in the toolkit's coordinates, as last set, and where the content stands in it.
     QRect qtFrame_;
+    QRect contentRect_;
     int putBacks_ = 0;
     bool putBackPending_ = false;
     double alpha_ = 1;
@@ -137,6 +150,12 @@ private:
     QPointer<QWidget> content_;
     // While cut: the window's pixels shown, and what was repainted since the cut last followed (in points).
     std::optional<QRegion> shape_;
+    // The window's size and the content's revision when the cut was last taken.
+    QSize shapeSize_;
+    std::uint64_t shapeRevision_ = 0;
+    // The content's revision at the last repaint.
+    std::uint64_t paintedRevision_ = 0;
+    std::function<std::uint64_t()> contentRevision_;
     QRegion painted_;
 };
 

@@ -155,7 +155,8 @@ std::unique_ptr<VuzeStripView> StripAssembly::makeStripView(const StripHostConte
 
 HostedStrip StripAssembly::hostStrip(const StripHostContext& context) {
     auto [view, dismissPopup] = buildStripView(context);
-    return HostedStrip{view.release(), std::move(dismissPopup)};
+    auto* shown = view.get();
+    return HostedStrip{view.release(), std::move(dismissPopup), [shown] { return shown->drawRevision(); }};
 }
 
 std::pair<std::unique_ptr<VuzeStripView>, std::function<void(bool)>>
@@ -270,17 +271,17 @@ StripAssembly::buildStripView(const StripHostContext& context) {
     std::erase(kit.strips, nullptr);
     kit.strips.emplace_back(view.get());
     QObject::connect(popups.presence, &FolderPopupPresence::changed, view.get(),
-                     [strip = view.get()] { strip->update(); });
+                     [strip = view.get()] { strip->redraw(); });
     // An application's icon changed on disk: the strip draws it again.
     QObject::connect(&kit.revision, &AppIconRevision::revisionChanged, view.get(),
-                     [strip = view.get()] { strip->update(); });
+                     [strip = view.get()] { strip->redraw(); });
     // The pinned folders' zone follows the store; the view is the connection's context, so it ends with it.
     auto& folders = services_.pinnedFolders;
     view->setPinnedFolderPaths(folders.folderPaths());
     QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, view.get(),
                      [&folders, strip = view.get()] { strip->setPinnedFolderPaths(folders.folderPaths()); });
     // The Trash and shelf chips follow their stores.
-    services_.followZoneStores(*view, [strip = view.get()] { strip->update(); });
+    services_.followZoneStores(*view, [strip = view.get()] { strip->redraw(); });
     if (auto* covers = services_.pinnedFolderCovers()) {
         QObject::connect(covers, &PinnedFolderCoverStore::coverChanged, view.get(),
                          [strip = view.get()] { strip->rebuild(); });

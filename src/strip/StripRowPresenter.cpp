@@ -166,12 +166,51 @@ void StripRowPresenter::paint(QPainter& painter, const std::optional<QRegion>& a
                    .usesLiquidGlass = services_.surface.usesLiquidGlass,
                    .departing = animator.departingChips(),
                    .paintFolderChip = services_.paintFolderChip,
-                   .paintZoneChip = services_.paintZoneChip,
+                   .paintZoneChip = services_.paintZoneChip
+                                        ? std::bind_front(&StripRowPresenter::paintZoneChip, this)
+                                        : ZoneChipPainter{},
                    .zoneLook = [&animator](const StripChip& chip) { return animator.zoneLook(chip); },
                    .colorScheme = services_.surface.colorScheme,
                    .slideReach = animator.slideReach(),
                    .onChipPainted = std::move(onChipPainted),
                    .area = area});
+}
+
+void StripRowPresenter::paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip,
+                                      double scale, ColorScheme scheme, const ZoneChipLook& look) const {
+    // Drawing these chips' art anew cost as much as the rest of the row at every full repaint (a panel
+    // moving to a new width repaints the row each frame); at rest they are drawn from what was kept, moved
+    // by whole pixels, so the kept image holds the slot's fraction of a pixel.
+    const bool atRest = look.hoverScale == 1 && look.pressScale == 1 && look.dropProgress == 0;
+    const QTransform& world = painter.worldTransform();
+    if (!atRest || world.type() > QTransform::TxTranslate || painter.device()->devicePixelRatioF() != 1) {
+        services_.paintZoneChip(painter, slot, chip, scale, scheme, look);
+        return;
+    }
+    const QPointF at = world.map(slot.topLeft());
+    const QPoint whole(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+    const QPointF fraction = at - QPointF(whole);
+    const int hints = static_cast<int>(painter.renderHints());
+    KeptZoneChip& kept = zoneChips_[chip.entryID];
+    if (kept.image.isNull() || kept.size != slot.size() || kept.fraction != fraction ||
+        kept.scheme != scheme || kept.showsEject != look.showsEject || kept.hints != hints) {
+        // Room for what the art draws beside its slot.
+        const int margin = static_cast<int>(std::ceil(slot.height() / 2));
+        QImage image(static_cast<int>(std::ceil(slot.width() + fraction.x())) + 2 * margin,
+                     static_cast<int>(std::ceil(slot.height() + fraction.y())) + 2 * margin,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter layer(&image);
+        layer.setRenderHints(painter.renderHints());
+        services_.paintZoneChip(layer, QRectF(QPointF(margin, margin) + fraction, slot.size()), chip, scale,
+                                scheme, look);
+        layer.end();
+        kept = {slot.size(), fraction, scheme, look.showsEject, hints, margin, std::move(image)};
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPoint(whole.x() - kept.margin, whole.y() - kept.margin), kept.image);
+    painter.restore();
 }
 
 StripFramesBefore StripRowPresenter::framesBefore(const std::vector<StripChip>& chips,

@@ -10,6 +10,7 @@
 #include "strip/StripRowLayout.h"
 #include "strip/StripRowPainter.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QSize>
 
@@ -102,6 +103,9 @@ public:
     void setColorScheme(ColorScheme scheme);
     // The row, or the part of it in `area` (the canvas's update).
     void paint(QPainter& painter, const std::optional<QRegion>& area = std::nullopt) const;
+    // The shelf and Trash chips drawn at rest are kept as images between paints, until the strip is built
+    // again or draws anew from outside its chips.
+    void forgetZoneChipImages() { zoneChips_.clear(); }
     // The chip alone, drawn as the row draws it at rest, at the given pixel density, with 6 pt around it.
     std::optional<CarrierSnapshot> renderChipSnapshot(const std::string& entryID,
                                                       double devicePixelRatio) const;
@@ -140,6 +144,20 @@ private:
     mutable ChipLabelCache labelCache_;
     // Pill and icon images kept between paints.
     mutable ChipSurfaceCache surfaceCache_;
+    // A shelf or Trash chip at rest as last drawn: what it was drawn for, and the image with its margin.
+    struct KeptZoneChip {
+        QSizeF size;
+        QPointF fraction;
+        ColorScheme scheme = ColorScheme::light;
+        bool showsEject = false;
+        int hints = 0;
+        int margin = 0;
+        QImage image;
+    };
+    mutable StringKeyedMap<KeptZoneChip> zoneChips_;
+    // Draws a shelf or Trash chip, at rest from the image kept of it.
+    void paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
+                       ColorScheme scheme, const ZoneChipLook& look) const;
 };
 
 } // namespace wrenfold

@@ -243,7 +243,15 @@ void VuzeStripView::rebuild() {
     rebuild(Repaint::row);
 }
 
+void VuzeStripView::redraw() {
+    ++drawRevision_;
+    presenter_->forgetZoneChipImages();
+    update();
+}
+
 void VuzeStripView::rebuild(Repaint repaint) {
+    ++drawRevision_;
+    presenter_->forgetZoneChipImages();
     StripProjectionFeed::Build build;
     feed_->buildProjection(build);
     drops_->refreshInputs();
@@ -277,6 +285,7 @@ void VuzeStripView::rebuild(Repaint repaint) {
 }
 
 void VuzeStripView::relayout(bool repaintRow) {
+    ++drawRevision_;
     const auto previousSize = sizeHint();
     presenter_->layOut(parentWidget() ? std::optional(width() - 2 * kMargin) : std::nullopt);
     if (previousSize != sizeHint()) {
@@ -310,6 +319,7 @@ void VuzeStripView::relayout(bool repaintRow) {
 }
 
 void VuzeStripView::repaintFrame(bool relaid) {
+    ++drawRevision_;
     if (!relaid) {
         updateCanvas(presenter_->movedArea());
         return;
@@ -356,6 +366,7 @@ void VuzeStripView::accessoryVisibilityChanged(bool shown, const std::string& en
 
 void VuzeStripView::setColorScheme(ColorScheme scheme) {
     presenter_->setColorScheme(scheme);
+    presenter_->forgetZoneChipImages();
     relayout();
 }
 

@@ -193,6 +193,11 @@ public:
     }
     // Rebuilds the projection, the chips and the layout from the current stores.
     void rebuild();
+    // Draws the strip again as it stands, for a change it draws from outside its chips (a store the Trash or
+    // shelf chip shows, an icon changed on disk).
+    void redraw();
+    // Moves whenever the strip may draw otherwise than when it was last read.
+    std::uint64_t drawRevision() const { return drawRevision_; }
     // The pinned folders' zone, in strip order; rebuilds when it changed.
     void setPinnedFolderPaths(std::vector<std::string> paths);
 
@@ -266,6 +271,7 @@ private:
     std::unique_ptr<StripDropReceiver> drops_;
     std::unique_ptr<StripChipAnimator> animator_;
     std::unique_ptr<StripRowPresenter> presenter_;
+    std::uint64_t drawRevision_ = 0;
     std::unique_ptr<StripPointerInput> pointer_;
     std::unique_ptr<StripChipDrags> drags_;
     // Children of the widget.

@@ -100,6 +100,13 @@ struct AppDelegateTrashTest : testing::DelegateDesktopTest {
         ASSERT_TRUE(zone);
         clickChip(app, zone->entryID);
     }
+    // The Trash chip as the strip draws it now.
+    QImage trashChipPixels(AppDelegate& app) {
+        const platform::Rect& f = strip(app)->frames().trashFrame;
+        const QRect slot =
+            QRectF(f.origin.x + 20, f.origin.y + 20, f.size.width, f.size.height).toAlignedRect();
+        return strip(app)->grab().toImage().copy(slot);
+    }
     // The Trash chip on screen (y up).
     platform::Rect trashChipOnScreen(AppDelegate& app) {
         return *strip(app)->screenRect(strip(app)->frames().trashFrame);
@@ -113,6 +120,7 @@ TEST_F(AppDelegateTrashTest, droppedFilesGoToTheTrashAndTheChipFollowsTheTrash) 
     EXPECT_EQ(trash.status(), FinderAutomationStatus::granted);
     EXPECT_FALSE(trash.isFull());
     ASSERT_TRUE(chip(app, StripChip::Kind::trash));
+    const QImage empty = trashChipPixels(app);
 
     // A drop on the Trash chip moves the file into the freedesktop Trash, with its record.
     const auto file = makeFile("report.txt");
@@ -122,6 +130,8 @@ TEST_F(AppDelegateTrashTest, droppedFilesGoToTheTrashAndTheChipFollowsTheTrash) 
     EXPECT_TRUE(std::filesystem::exists(trashFiles() / "report.txt"));
     EXPECT_TRUE(std::filesystem::exists(home() / ".local/share/Trash/info/report.txt.trashinfo"));
     EXPECT_TRUE(trash.isFull());
+    const QImage full = trashChipPixels(app);
+    EXPECT_NE(full, empty);
     // With the sound theme's drag-to-Trash sound.
     EXPECT_EQ(sound.played, std::vector<std::string>{"trash-empty"});
 
@@ -129,11 +139,13 @@ TEST_F(AppDelegateTrashTest, droppedFilesGoToTheTrashAndTheChipFollowsTheTrash) 
     std::filesystem::remove(trashFiles() / "report.txt");
     settleTrash();
     EXPECT_FALSE(trash.isFull());
+    EXPECT_EQ(trashChipPixels(app), empty);
 
     // Moved in from outside: full again.
     std::ofstream(trashFiles() / "other") << "x";
     settleTrash();
     EXPECT_TRUE(trash.isFull());
+    EXPECT_EQ(trashChipPixels(app), full);
 
     // One drop sorted: a volume is ejected (refused here, with its warning), an application that is not
     // running goes through the Finder road and leaves the kept applications and the drawer, and a plain file

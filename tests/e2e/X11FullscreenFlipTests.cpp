@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -115,12 +116,16 @@ TEST_P(X11FullscreenFlips, NeverStallTheMainLoopAndLeaveTheStripAsTheWindowEnds)
     })) << app.errors();
 
     ASSERT_TRUE(app.endWith(SIGTERM)) << app.errors();
+    double longest = 0;
     for (const auto& [began, lateMs] : stalls(app.home.path())) {
         if (began >= flipsBegan) {
+            longest = std::max(longest, lateMs);
             EXPECT_LE(lateMs, kLongestStallMs)
                 << "the main loop stalled " << began - flipsBegan << " ms into the flips";
         }
     }
+    // Kept in the test's report, to follow the margin left under the bound.
+    RecordProperty("longestStallMs", static_cast<int>(std::lround(longest)));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingWindowedOrFullScreen, X11FullscreenFlips,

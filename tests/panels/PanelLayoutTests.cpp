@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 namespace wrenfold {
 namespace {
 
@@ -117,6 +120,42 @@ TEST_F(PanelCoordinatorTest, FollowsTheStripWidthAndTheHeightSetting) {
     EXPECT_EQ(unit->dockPanel()->frame(),
               taskbarframes::dockPanel(Rect(0, 0, 1440, 900), TaskbarLayoutMetrics::forHeight(80), 800));
     EXPECT_DOUBLE_EQ(unit->glassBackgroundView()->plateCornerRadius(), 80.0 / 54 * 16);
+}
+
+// While the panels move to a new width, the strip's and the glass band's windows keep one size, holding both
+// frames, and their content takes each frame inside; at the end the windows take the new frames.
+TEST_F(PanelCoordinatorTest, AnimatedWidthChangesMoveTheContentInsideWindowsSizedOnce) {
+    const auto unit = makeUnit();
+    run(0.3);
+    auto* strip = static_cast<testing::FixedWidthStrip*>(unit->dockPanel()->content());
+    for (const double width : {800.0, 600.0}) {
+        SCOPED_TRACE(width);
+        const Rect before = unit->dockPanel()->frame();
+        strip->setStripWidth(width);
+        unit->relayout(true, false);
+        ASSERT_EQ(unit->lastFrameApplyOutcome(), PanelCoordinator::FrameApplyOutcome::animated);
+        const Rect after = taskbarframes::dockPanel(kScreen, TaskbarLayoutMetrics::forHeight(54), width);
+        std::map<TaskbarPanel*, QRect> held;
+        for (int frame = 0; frame < 3; ++frame) {
+            run(0.05);
+            for (TaskbarPanel* panel : {unit->dockPanel(), unit->glassBackgroundPanel()}) {
+                const QRect window = panel->geometry();
+                EXPECT_EQ(window, held.try_emplace(panel, window).first->second) << frame;
+                const QRect content = panel->content()->geometry();
+                EXPECT_TRUE(QRect(QPoint(), window.size()).contains(content));
+                EXPECT_NEAR(content.width(), panel->frame().width(), 1.0);
+                EXPECT_NEAR(window.left() + content.left(), panel->frame().minX(), 1.0);
+            }
+        }
+        EXPECT_EQ(held[unit->dockPanel()].width(), int(std::max(before.width(), after.width())));
+        EXPECT_GT(unit->dockPanel()->frame().width(), std::min(before.width(), after.width()));
+        EXPECT_LT(unit->dockPanel()->frame().width(), std::max(before.width(), after.width()));
+        run(0.3);
+        EXPECT_EQ(unit->dockPanel()->frame(), after);
+        EXPECT_EQ(unit->dockPanel()->geometry(), QRect(int(after.minX()), 900 - 82, int(after.width()), 94));
+        EXPECT_EQ(strip->geometry(), unit->dockPanel()->rect());
+        EXPECT_EQ(unit->glassBackgroundPanel()->content()->geometry(), unit->glassBackgroundPanel()->rect());
+    }
 }
 
 // While label boxes grow and shrink the panels follow the strip's width at rest plus every moving box's

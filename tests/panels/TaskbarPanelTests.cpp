@@ -15,9 +15,13 @@ class Blob final : public QWidget {
 public:
     QRect drawn;
     int alpha = 255;
+    int paints = 0;
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(drawn, QColor(40, 40, 40, alpha)); }
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        QPainter(this).fillRect(drawn, QColor(40, 40, 40, alpha));
+    }
 };
 
 struct TaskbarPanelCutTest : ::testing::Test {
@@ -98,6 +102,34 @@ TEST_F(TaskbarPanelCutTest, APanelResizedWhileHiddenIsCutAtItsNewSize) {
     blob->drawn = QRect(0, 0, 120, 80);
     panel.setFrame(platform::Rect(100, 100, 40, 30), 900);
     EXPECT_EQ(blob->size(), QSize(40, 30));
+    panel.orderFront();
+    EXPECT_EQ(shown(), QRegion(0, 0, 40, 30));
+}
+
+// A panel whose content tells its revision is shown again with the cut it had, without rendering its content
+// apart, while the content and the size stay as they were; a new revision or a new size is cut anew.
+TEST_F(TaskbarPanelCutTest, APanelShownAgainUnchangedKeepsItsCutWithoutRenderingItsContentAgain) {
+    std::uint64_t revision = 1;
+    panel.setContentRevision([&revision] { return revision; });
+    blob->drawn = QRect(20, 20, 80, 40);
+    panel.orderFront();
+    EXPECT_EQ(shown(), QRegion(20, 20, 80, 40));
+    panel.orderOut();
+
+    const int paints = blob->paints;
+    panel.orderFront();
+    EXPECT_EQ(blob->paints, paints);
+    EXPECT_EQ(shown(), QRegion(20, 20, 80, 40));
+    panel.orderOut();
+
+    blob->drawn = QRect(10, 10, 100, 60);
+    ++revision;
+    panel.orderFront();
+    EXPECT_EQ(shown(), QRegion(10, 10, 100, 60));
+    panel.orderOut();
+
+    blob->drawn = QRect(0, 0, 120, 80);
+    panel.setFrame(platform::Rect(100, 100, 40, 30), 900);
     panel.orderFront();
     EXPECT_EQ(shown(), QRegion(0, 0, 40, 30));
 }
