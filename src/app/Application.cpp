@@ -188,24 +188,22 @@ std::expected<void, std::string> Application::startX11Desktop() {
     const platform::ProcessSignals* signals = processes.get();
     processes_ = std::move(processes);
     screens_ = std::make_unique<platform::HostScreens>();
-    // The settings manager's connection opens on a thread of its own too: its round trips wait at the X
-    // server behind the seed's, and nothing below needs the settings before the appearance does. The object
-    // comes to the main thread before anything observes it, and its reader hands changes to the main loop
-    // only.
-    std::promise<std::optional<std::string>> iconThemeName;
-    auto named = iconThemeName.get_future();
-    auto settingsOpening = std::async(std::launch::async, [this, name = std::move(iconThemeName)]() mutable {
-        auto settings = platform::X11DesktopSettings::open(nullptr, *scheduler_, *log_);
-        name.set_value(settings ? (*settings)->text(platform::kIconThemeNameSetting) : std::nullopt);
-        return settings;
-    });
+    // Without a connection of its own the settings stay empty: the look falls back to the toolkit's.
+    if (auto settings = platform::X11DesktopSettings::open(nullptr, *scheduler_, *log_))
+        desktopSettings_ = std::move(*settings);
+    else {
+        desktopSettings_ = std::make_unique<platform::SimDesktopSettings>();
+        platform::Logger(*log_, "app")
+            .error("[desktop] the desktop's settings are not read: {}", {platform::pub(settings.error())});
+    }
     // The user's icon theme is the settings manager's; without one, the toolkit's guess. Its themes' folders
-    // are looked over on a thread of their own meanwhile, once the settings name it.
-    auto iconTheme = std::async(
-        std::launch::async, [bases = platform::IconTheme::baseDirectories(*environment_),
-                             pixmaps = platform::IconTheme::pixmapDirectories(*environment_),
-                             named = std::move(named), guess = QIcon::themeName().toStdString()]() mutable {
-            return platform::IconTheme(bases, pixmaps, named.get().value_or(guess));
+    // are looked over on a thread of their own meanwhile.
+    auto iconTheme =
+        std::async(std::launch::async, [bases = platform::IconTheme::baseDirectories(*environment_),
+                                        pixmaps = platform::IconTheme::pixmapDirectories(*environment_),
+                                        name = desktopSettings_->text(platform::kIconThemeNameSetting)
+                                                   .value_or(QIcon::themeName().toStdString())] {
+            return platform::IconTheme(bases, pixmaps, name);
         });
     auto hostPointer = std::make_unique<platform::HostPointer>();
     // The session's presses and Escape reach the pointer's global monitors: a click on another
@@ -224,20 +222,12 @@ std::expected<void, std::string> Application::startX11Desktop() {
     if (auto settings = platform::loadDesktopAppearanceModule(QCoreApplication::applicationDirPath());
         settings && *settings)
         appearances.push_back(std::move(*settings));
+    appearances.push_back(std::make_unique<platform::ThemeNameDesktopAppearance>(*desktopSettings_));
+    desktopAppearance_ = std::make_unique<platform::FirstPreferenceDesktopAppearance>(std::move(appearances));
     auto pointerState = platform::X11PointerState::open(std::string(), *pointer_, std::move(sessionEvents));
     // The folder a file manager's window shows, as it tells the accessibility bus (asked only when a preview
     // needs it, on the preview's queue).
     windowLocations_ = std::make_unique<platform::AtspiWindowLocations>(QDBusConnection::sessionBus(), *log_);
-    // Without a connection of its own the settings stay empty: the look falls back to the toolkit's.
-    if (auto settings = settingsOpening.get())
-        desktopSettings_ = std::move(*settings);
-    else {
-        desktopSettings_ = std::make_unique<platform::SimDesktopSettings>();
-        platform::Logger(*log_, "app")
-            .error("[desktop] the desktop's settings are not read: {}", {platform::pub(settings.error())});
-    }
-    appearances.push_back(std::make_unique<platform::ThemeNameDesktopAppearance>(*desktopSettings_));
-    desktopAppearance_ = std::make_unique<platform::FirstPreferenceDesktopAppearance>(std::move(appearances));
     // The desktop entries name the applications, and say which of them are the file manager and the
     // messaging applications, before any store reads those roles. Without them applications are named after
     // their windows' classes, and no application has a role.
