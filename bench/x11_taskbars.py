@@ -107,9 +107,15 @@ def end(process, timeout=10):
 
 
 class XSession:
-    """A private Xvfb with openbox in its own default configuration."""
+    """A private Xvfb with openbox in its own default configuration, and, unless told otherwise, a session bus
+    with the accessibility bus already started on it, as a desktop session's login starts them: without a
+    session bus D-Bus and GIO each try to start one (a fork and a failed exec of `dbus-launch`), work no real
+    session does, and the accessibility bus a session's autostart brings up would otherwise be started by the
+    first taskbar run on the server that asks for it."""
 
-    def __init__(self, screen, scratch):
+    def __init__(self, screen, scratch, session_bus=True):
+        self.bus = None
+        self.bus_address = None
         read, write = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset", "-screen", "0", screen + "x24"],
@@ -121,14 +127,40 @@ class XSession:
             end(self.server)
             raise Failure("Xvfb did not start")
         self.display = ":" + number.strip()
+        if session_bus:
+            try:
+                self.start_session_bus()
+            except (Failure, OSError, subprocess.SubprocessError):
+                if self.bus:
+                    end(self.bus)
+                end(self.server)
+                raise
         config = scratch / "openbox-config"
         config.mkdir()
         self.window_manager = subprocess.Popen(
             ["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.display, XDG_CONFIG_HOME=str(config)),
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def start_session_bus(self):
+        read, write = os.pipe()
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", f"--print-address={write}"],
+                                    pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        address = LineReader(read).line(30)
+        os.close(read)
+        if not address:
+            raise Failure("the session bus did not start")
+        self.bus_address = address.strip()
+        # Asking for the accessibility bus's address starts its launcher, as at-spi-dbus-bus.desktop does at
+        # a login; it ends with the session bus.
+        subprocess.run(["dbus-send", "--session", "--print-reply", "--reply-timeout=30000", "--dest=org.a11y.Bus",
+                        "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env(), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=35)
+
     def env(self, **extra):
-        return dict(os.environ, DISPLAY=self.display, **extra)
+        bus = {"DBUS_SESSION_BUS_ADDRESS": self.bus_address} if self.bus_address else {}
+        return dict({k: v for k, v in os.environ.items() if k != "DBUS_SESSION_BUS_ADDRESS"}, DISPLAY=self.display,
+                    **bus, **extra)
 
     def settle(self):
         """Until the window manager and the server are idle: openbox places and focuses a thousand new windows
@@ -139,6 +171,8 @@ class XSession:
 
     def close(self):
         end(self.window_manager)
+        if self.bus:
+            end(self.bus)
         end(self.server)
 
 
@@ -426,6 +460,9 @@ def main():
                         "profiler's cost)")
     parser.add_argument("--smaps", metavar="DIR",
                         help="keep each run's /proc/PID/smaps at the end of its rest period in DIR")
+    parser.add_argument("--no-session-bus", action="store_true",
+                        help="run the taskbars without a session bus (and so without the accessibility bus), "
+                        "as the runs in bench/README.md before this option did")
     parser.add_argument("--output", default="x11-taskbars.md", help="where the table is written")
     args = parser.parse_args()
 
@@ -436,7 +473,7 @@ def main():
         if not os.access(program, os.X_OK):
             sys.exit(f"{program} is missing: cmake --preset release && cmake --build --preset release "
                      "--target wrenfold wrenfold_x11_test_client wrenfold_qt_floor -j4")
-    for program in ("Xvfb", "openbox", args.peer):
+    for program in ("Xvfb", "openbox", args.peer) + (() if args.no_session_bus else ("dbus-daemon", "dbus-send")):
         if not shutil.which(program):
             sys.exit(f"{program} is missing: scripts/setup installs it")
 
@@ -456,7 +493,7 @@ def main():
     for count in (int(n) for n in args.sizes.split(",")):
         with tempfile.TemporaryDirectory(prefix="wrenfold-x11-bench-") as scratch_name:
             scratch = Path(scratch_name)
-            session = XSession(args.screen, scratch)
+            session = XSession(args.screen, scratch, session_bus=not args.no_session_bus)
             desktop = None
             try:
                 desktop = Desktop(session, args.client, count)

@@ -51,6 +51,7 @@
 #include "platform/sim/SimProgramCopies.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/ui/SymbolFont.h"
+#include "platform/ui/UiFont.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11DesktopSettings.h"
 #include "platform/x11/X11EventTaps.h"
@@ -171,6 +172,12 @@ std::expected<void, std::string> Application::startX11Desktop() {
     auto seed = platform::x11::X11Seed::begin(nullptr);
     if (!seed)
         return std::unexpected(seed.error());
+    // The bundled fonts load on a thread of their own too, with fontconfig's reading of the system's fonts
+    // that comes first: nothing before the panels draws text.
+    auto fonts = std::async(std::launch::async, [] {
+        platform::ui::UiFont::load();
+        platform::loadSymbolFont();
+    });
     // The installed desktop entries' catalogue is read on a thread of its own too, while the services below
     // start: the desktop is the first to need it.
     auto applications = std::async(std::launch::async, [directory = QCoreApplication::applicationDirPath(),
@@ -264,6 +271,7 @@ std::expected<void, std::string> Application::startX11Desktop() {
     } else
         platform::Logger(*log_, "app")
             .error("[desktop] clicks are not seen: {}", {platform::pub(pointerState.error())});
+    fonts.get();
     launchDelegate({x11Desktop_->workspace(), x11Desktop_->accessibility(), x11Desktop_->windowServer(),
                     x11Desktop_->displays(), *processes_, x11Desktop_->hotKeys(),
                     x11Desktop_->programCopies(), false});

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fstream>
 
 namespace wrenfold::platform {
@@ -56,10 +57,20 @@ TEST(CanberraSound, WithoutASoundDeviceNothingPlaysAndTheLogSaysSoOnce) {
     ::setenv("PULSE_SERVER", "unix:/nonexistent/pulse", 1);
     ::setenv("CANBERRA_DRIVER", "alsa", 1);
     ::setenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf", 1);
+    // The library is loaded with the first sound, not with the program.
+    const auto loaded = [] {
+        void* handle = ::dlopen(CanberraSound::kLibrary, RTLD_LAZY | RTLD_NOLOAD);
+        if (handle)
+            ::dlclose(handle);
+        return handle != nullptr;
+    };
+    ASSERT_FALSE(loaded());
     CapturingSystemLog log;
     {
         CanberraSound sound(log);
+        EXPECT_FALSE(loaded());
         sound.playEvent("trash-empty");
+        EXPECT_TRUE(loaded());
         sound.playEvent("trash-empty");
         EXPECT_TRUE(sound.failed());
     }
@@ -70,6 +81,20 @@ TEST(CanberraSound, WithoutASoundDeviceNothingPlaysAndTheLogSaysSoOnce) {
         ::unsetenv("PULSE_SERVER");
     ::unsetenv("CANBERRA_DRIVER");
     ::unsetenv("ALSA_CONFIG_PATH");
+}
+
+TEST(CanberraSound, WithoutTheLibraryNothingPlaysAndTheLogSaysSoOnce) {
+    CapturingSystemLog log;
+    CanberraSound sound(log, "libwrenfold-no-such-sound-library.so.0");
+    EXPECT_FALSE(sound.failed());
+    sound.playEvent("trash-empty");
+    sound.playEvent("trash-empty");
+    EXPECT_TRUE(sound.failed());
+    const auto lines = log.lines("Sound");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines.front().find("cannot load libwrenfold-no-such-sound-library.so.0, sounds are off"),
+              std::string::npos)
+        << lines.front();
 }
 
 } // namespace

@@ -95,6 +95,10 @@ const QString& loadedFamily() {
 
 } // namespace
 
+void loadSymbolFont() {
+    loadedFamily();
+}
+
 std::optional<char32_t> symbolGlyph(std::string_view name) {
     const auto it = std::ranges::find(kGlyphs, name, &std::pair<std::string_view, char32_t>::first);
     if (it == kGlyphs.end())

@@ -57,6 +57,10 @@ QFont UiFont::font(double points, QFont::Weight weight) {
     return font;
 }
 
+void UiFont::load() {
+    familiesWithScripts(family());
+}
+
 void UiFont::makeApplicationDefault() {
     const QString bundled = family();
     if (bundled.isEmpty())

@@ -17,6 +17,11 @@ public:
     // with the toolkit's default font (forms, the welcome guide, icon initials). The default font otherwise
     // resolves to the same family's system files, a second copy resident beside the bundled one.
     static void makeApplicationDefault();
+    // Loads the bundled faces, and the system's fonts their loading reads first, on the calling thread: the
+    // X11 start has it done on a thread of its own while it waits for the display and the buses, so the
+    // first panel does not wait for fontconfig. Qt's font database may be used from any thread; a first use
+    // on the main thread meanwhile waits for this load.
+    static void load();
 };
 
 } // namespace wrenfold::platform::ui

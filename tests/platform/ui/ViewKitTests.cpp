@@ -1,14 +1,19 @@
 #include "platform/ui/OffscreenRenderer.h"
 #include "platform/ui/ScreenCoordinates.h"
+#include "platform/ui/SymbolFont.h"
 #include "platform/ui/UiFont.h"
 #include "support/TempDir.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace wrenfold::platform::ui {
 namespace {
@@ -88,6 +93,34 @@ TEST(UiFont, IsTheBundledFaceSizedInPoints) {
     // The bold face is the bundled one too: wider than the regular face for the same text.
     EXPECT_GT(QFontMetricsF(bold).horizontalAdvance(QStringLiteral("Wrenfold")),
               QFontMetricsF(regular).horizontalAdvance(QStringLiteral("Wrenfold")));
+}
+
+// The X11 start loads the fonts on a thread of its own while the main thread goes on: what it loaded is the
+// main thread's to draw with, the symbols included, also when the main thread reads the font database
+// meanwhile.
+TEST(UiFont, LoadedOnAnotherThreadIsWhatTheMainThreadDrawsWith) {
+    std::thread loading([] {
+        UiFont::load();
+        loadSymbolFont();
+    });
+    EXPECT_FALSE(QFontDatabase::families().isEmpty());
+    loading.join();
+    EXPECT_EQ(UiFont::family(), QStringLiteral("DejaVu Sans"));
+    UiFont::makeApplicationDefault();
+    EXPECT_EQ(QGuiApplication::font().families().front(), QStringLiteral("DejaVu Sans"));
+    EXPECT_GT(QGuiApplication::font().families().size(), 1); // the scripts DejaVu Sans lacks follow it
+    EXPECT_EQ(QFontInfo(UiFont::font(13)).family(), QStringLiteral("DejaVu Sans"));
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        drawSymbol(painter, "trash", QRectF(0, 0, 24, 24), Qt::black);
+    }
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y)
+        for (int x = 0; x < image.width() && !drawn; ++x)
+            drawn = qAlpha(image.pixel(x, y)) > 0;
+    EXPECT_TRUE(drawn);
 }
 
 } // namespace
