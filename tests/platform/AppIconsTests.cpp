@@ -239,8 +239,9 @@ TEST(HostAppIcons, AProgramWithoutAnEntryKeepsItsWindowsLastIcon) {
 }
 
 // With a queue for the writes, a look at a window's icon writes nothing itself; the queue writes the icons in
-// the order they came, so the newest is the one left on disk, and an icon not yet written is still shown.
-TEST(HostAppIcons, KeptIconsAreWrittenOnTheirQueueNewestLast) {
+// the order they came, so the newest is the one left on disk, and an icon not yet written is still shown. An
+// icon whose write failed is written at the next look.
+TEST(HostAppIcons, KeptIconsAreWrittenOnTheirQueueNewestLastAndAgainAfterAFailure) {
     testing::TempDir dir;
     const auto file = dir / "kept" / "x11.xcalc.png";
     ManualDispatchQueues queues;
@@ -266,6 +267,17 @@ TEST(HostAppIcons, KeptIconsAreWrittenOnTheirQueueNewestLast) {
 
     EXPECT_EQ(queues.drainAll(), 2u);
     EXPECT_EQ(colourOnDisk(), QColor(Qt::blue));
+
+    std::filesystem::remove_all(dir / "kept");
+    std::ofstream(dir / "kept") << "in the way";
+    running = QImage(16, 16, QImage::Format_ARGB32);
+    running.fill(Qt::green);
+    icons.iconOfRunningApplication("x11.xcalc");
+    EXPECT_EQ(queues.drainAll(), 1u);
+    std::filesystem::remove(dir / "kept");
+    icons.iconOfRunningApplication("x11.xcalc");
+    EXPECT_EQ(queues.drainAll(), 1u);
+    EXPECT_EQ(colourOnDisk(), QColor(Qt::green));
 }
 
 TEST(SimAppIcons, DrawsInstalledApplicationsByTheirIdentifierAndFollowsTheirBundles) {
