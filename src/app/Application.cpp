@@ -250,7 +250,9 @@ std::expected<void, std::string> Application::startX11Desktop() {
         [desktop = x11Desktop_.get()](std::string_view bundleIdentifier) {
             return desktop->applicationIcon(bundleIdentifier);
         },
-        paths_->applicationSupport() / "Window Icons");
+        paths_->applicationSupport() / "Window Icons",
+        queues_->make(std::string(platform::kBundleIdentifier) + ".window-icons", platform::QueueKind::serial,
+                      platform::QualityOfService::utility));
     x11Desktop_->observeIconChanges([icons = hostIcons.get()](const std::string& bundleIdentifier) {
         icons->runningIconChanged(bundleIdentifier);
     });

@@ -1,4 +1,5 @@
 #include "platform/host/HostAppIcons.h"
+#include "platform/sim/ManualDispatchQueues.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TempDir.h"
@@ -235,6 +236,48 @@ TEST(HostAppIcons, AProgramWithoutAnEntryKeepsItsWindowsLastIcon) {
     for (const auto& file : std::filesystem::recursive_directory_iterator(dir.path()))
         written.push_back(file.path());
     EXPECT_EQ(written, (std::vector<std::filesystem::path>{kept, kept / "x11.xcalc.png"}));
+}
+
+// With a queue for the writes, a look at a window's icon writes nothing itself; the queue writes the icons in
+// the order they came, so the newest is the one left on disk, and an icon not yet written is still shown. An
+// icon whose write failed is written at the next look.
+TEST(HostAppIcons, KeptIconsAreWrittenOnTheirQueueNewestLastAndAgainAfterAFailure) {
+    testing::TempDir dir;
+    const auto file = dir / "kept" / "x11.xcalc.png";
+    ManualDispatchQueues queues;
+    const auto writes = queues.make("writes", QueueKind::serial, QualityOfService::utility);
+    QImage running(16, 16, QImage::Format_ARGB32);
+    HostAppIcons icons(
+        IconTheme({}, {}, ""), HostAppIcons::kDefaultIconSize,
+        [&running](std::string_view) { return running.isNull() ? std::nullopt : std::optional(running); },
+        dir / "kept", writes);
+    const auto colourOnDisk = [&file] {
+        return QImage(QString::fromStdString(file.string())).pixelColor(8, 8);
+    };
+
+    running.fill(Qt::red);
+    EXPECT_EQ(icons.iconOfRunningApplication("x11.xcalc")->pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    running.fill(Qt::blue);
+    icons.iconOfRunningApplication("x11.xcalc");
+    icons.iconOfRunningApplication("x11.xcalc"); // unchanged: not queued again
+    EXPECT_FALSE(std::filesystem::exists(file));
+    running = QImage(); // the program quit before its icon was written
+    EXPECT_EQ(icons.iconOfRunningApplication("x11.xcalc")->pixelColor(8, 8), QColor(Qt::blue));
+
+    EXPECT_EQ(queues.drainAll(), 2u);
+    EXPECT_EQ(colourOnDisk(), QColor(Qt::blue));
+
+    std::filesystem::remove_all(dir / "kept");
+    std::ofstream(dir / "kept") << "in the way";
+    running = QImage(16, 16, QImage::Format_ARGB32);
+    running.fill(Qt::green);
+    icons.iconOfRunningApplication("x11.xcalc");
+    EXPECT_EQ(queues.drainAll(), 1u);
+    std::filesystem::remove(dir / "kept");
+    icons.iconOfRunningApplication("x11.xcalc");
+    EXPECT_EQ(queues.drainAll(), 1u);
+    EXPECT_EQ(colourOnDisk(), QColor(Qt::green));
 }
 
 TEST(SimAppIcons, DrawsInstalledApplicationsByTheirIdentifierAndFollowsTheirBundles) {

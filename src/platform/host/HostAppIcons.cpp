@@ -53,12 +53,20 @@ void takeLater(std::int64_t& seconds, std::int64_t& nanoseconds, std::int64_t ot
     }
 }
 
+// Written whole or not at all, so a cell never reads half an icon.
+bool writeIcon(const std::filesystem::path& file, const QImage& icon) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    QSaveFile out(QString::fromStdString(file.string()));
+    return out.open(QIODevice::WriteOnly) && icon.save(&out, "PNG") && out.commit();
+}
+
 } // namespace
 
 HostAppIcons::HostAppIcons(IconTheme theme, int iconSize, RunningIcons runningIcons,
-                           std::filesystem::path keptIconsDirectory)
+                           std::filesystem::path keptIconsDirectory, std::shared_ptr<DispatchQueue> writes)
     : theme_(std::move(theme)), iconSize_(iconSize), runningIcons_(std::move(runningIcons)),
-      keptIconsDirectory_(std::move(keptIconsDirectory)) {}
+      keptIconsDirectory_(std::move(keptIconsDirectory)), writes_(std::move(writes)) {}
 
 std::optional<QImage> HostAppIcons::iconOfRunningApplication(std::string_view bundleIdentifier) const {
     auto icon = runningIcons_ ? runningIcons_(bundleIdentifier) : std::nullopt;
@@ -67,7 +75,15 @@ std::optional<QImage> HostAppIcons::iconOfRunningApplication(std::string_view bu
         return icon;
     }
     const auto file = keptIconFile(bundleIdentifier);
-    return file ? readImage(*file) : std::nullopt;
+    if (!file)
+        return std::nullopt;
+    {
+        // Also an icon whose write is still queued.
+        std::lock_guard lock(kept_->mutex);
+        if (const auto known = kept_->icons.find(bundleIdentifier); known != kept_->icons.end())
+            return known->second;
+    }
+    return readImage(*file);
 }
 
 void HostAppIcons::observeRunningIconChanges(std::function<void(const std::string&)> changed) const {
@@ -100,16 +116,26 @@ void HostAppIcons::keepIcon(std::string_view bundleIdentifier, const QImage& ico
     const auto file = keptIconFile(bundleIdentifier);
     if (!file)
         return;
-    std::lock_guard lock(keptMutex_);
-    if (const auto known = kept_.find(bundleIdentifier); known != kept_.end() && known->second == icon)
+    std::lock_guard lock(kept_->mutex);
+    if (const auto known = kept_->icons.find(bundleIdentifier);
+        known != kept_->icons.end() && known->second == icon)
         return;
-    std::error_code error;
-    std::filesystem::create_directories(keptIconsDirectory_, error);
-    // Written whole or not at all, so a cell never reads half an icon.
-    QSaveFile out(QString::fromStdString(file->string()));
-    if (!out.open(QIODevice::WriteOnly) || !icon.save(&out, "PNG") || !out.commit())
+    if (!writes_) {
+        if (writeIcon(*file, icon))
+            kept_->icons.insert_or_assign(std::string(bundleIdentifier), icon);
         return;
-    kept_.insert_or_assign(std::string(bundleIdentifier), icon);
+    }
+    // Queued under the lock, so the writes run in the order the icons were kept and the newest ends on disk.
+    // A failed write is forgotten, so the next look tries again.
+    kept_->icons.insert_or_assign(std::string(bundleIdentifier), icon);
+    writes_->async([kept = kept_, file = *file, bundleIdentifier = std::string(bundleIdentifier), icon] {
+        if (writeIcon(file, icon))
+            return;
+        std::lock_guard failed(kept->mutex);
+        if (const auto known = kept->icons.find(bundleIdentifier);
+            known != kept->icons.end() && known->second == icon)
+            kept->icons.erase(known);
+    });
 }
 
 std::string HostAppIcons::entryIconName(const std::filesystem::path& entry, const struct stat& info) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AppIcons.h"
+#include "platform/DispatchQueue.h"
 #include "platform/host/FileStatusRead.h"
 #include "platform/host/IconTheme.h"
 
@@ -18,7 +19,9 @@ namespace wrenfold::platform {
 // also changes when its icon's file does, so a new icon is noticed; an entry's Icon is read again only when
 // the entry's file changed. An application without an icon of its own in its entry shows the one its windows
 // carry. A program without a desktop entry keeps the last icon its windows carried in `keptIconsDirectory`
-// (one PNG per application), so its kept cell shows it once it has quit, and after a restart.
+// (one PNG per application), so its kept cell shows it once it has quit, and after a restart. Given `writes`
+// (a serial queue), those PNGs are encoded and written there, in the order the icons came, not on the
+// caller's thread.
 class HostAppIcons final : public AppIcons {
 public:
     static constexpr int kDefaultIconSize = 128;
@@ -28,7 +31,8 @@ public:
 
     HostAppIcons() = default;
     explicit HostAppIcons(IconTheme theme, int iconSize = kDefaultIconSize, RunningIcons runningIcons = {},
-                          std::filesystem::path keptIconsDirectory = {});
+                          std::filesystem::path keptIconsDirectory = {},
+                          std::shared_ptr<DispatchQueue> writes = {});
 
     std::optional<QImage> iconForFile(const std::filesystem::path& path) const override;
     std::optional<FileStatus> status(const std::filesystem::path& path) const override;
@@ -60,12 +64,18 @@ private:
     RunningIcons runningIcons_;
     mutable std::function<void(const std::string&)> iconChanged_; // main thread
     std::filesystem::path keptIconsDirectory_;
-    // What was last written for each application, so an unchanged icon is not written again.
-    mutable std::mutex keptMutex_;
-    mutable std::map<std::string, QImage, std::less<>> kept_;
+    // The last icon kept for each application (written, or queued to be), so an unchanged icon is not written
+    // again. Shared with the queued writes, which may outlive this object.
+    struct Kept {
+        std::mutex mutex;
+        std::map<std::string, QImage, std::less<>> icons;
+    };
+    std::shared_ptr<Kept> kept_ = std::make_shared<Kept>();
     // Each desktop entry's Icon, with the stamp of the file it was read from.
     mutable std::mutex entryIconsMutex_;
     mutable std::unordered_map<std::string, EntryIcon> entryIcons_;
+    // Last, so that it is gone (its queued writes done) before the rest.
+    std::shared_ptr<DispatchQueue> writes_;
 };
 
 } // namespace wrenfold::platform
