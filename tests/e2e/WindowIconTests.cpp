@@ -100,7 +100,9 @@ std::optional<XvfbOpenboxSession::Geometry> shown(XvfbOpenboxSession& session, c
     return std::nullopt;
 }
 
-// Waits until what `title`'s window shows satisfies `done`; the last grab either way.
+// Waits until what `title`'s window shows satisfies `done` in two grabs in a row that are alike, so that a
+// passing frame of an animation (a chip sliding in, cut at the strip's edge) is not taken for what it
+// settles on; the last grab either way.
 QImage grabUntil(XvfbOpenboxSession& session, const std::string& title,
                  const std::function<bool(const QImage&)>& done) {
     QImage last;
@@ -108,8 +110,10 @@ QImage grabUntil(XvfbOpenboxSession& session, const std::string& title,
         const auto area = shown(session, title);
         if (!area)
             return false;
-        last = grab(session, *area);
-        return !last.isNull() && done(last);
+        QImage now = grab(session, *area);
+        const bool settled = !now.isNull() && now == last && done(now);
+        last = std::move(now);
+        return settled;
     });
     return last;
 }
