@@ -86,7 +86,8 @@ void VuzeGlassRim::paintEvent(QPaintEvent* event) {
 
 int VuzeGlassRim::keptColumns(double scale) const {
     // At a whole scale the part drawn again starts on a pixel edge of both the points and the cells.
-    if (!rimKept_ || rimScale_ != scale || scale != std::floor(scale) || rimSize_.height() != height())
+    if (!rimKept_ || rimScale_ != scale || scale < 1 || scale != std::floor(scale) ||
+        rimSize_.height() != height())
         return 0;
     const int cornerReach =
         static_cast<int>(
@@ -118,9 +119,9 @@ void VuzeGlassRim::renderRim(double scale, int from) {
     whole.setDevicePixelRatio(scale);
     whole.fill(Qt::transparent);
     const QRectF area = QRectF(rect());
-    // In points; the whole rim when drawn whole.
-    const QRect redrawn(from / static_cast<int>(scale), 0, width() - from / static_cast<int>(scale),
-                        height());
+    // In points (`from` is kept only at a whole scale); the whole rim when drawn whole.
+    const int keptPoints = from > 0 ? from / static_cast<int>(scale) : 0;
+    const QRect redrawn(keptPoints, 0, width() - keptPoints, height());
     const double w = configuration_.borderLineWidth;
     QPainter painter(&whole);
     painter.setRenderHint(QPainter::Antialiasing);
