@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 
 namespace wrenfold {
 
@@ -73,7 +74,7 @@ void VuzeGlassRim::paintEvent(QPaintEvent* event) {
         return;
     const double scale = devicePixelRatioF();
     if (!rimKept_ || rimSize_ != size() || rimScale_ != scale)
-        renderRim(scale);
+        renderRim(scale, keptColumns(scale));
     const QRectF source(QPointF(part.topLeft()) * scale, QSizeF(part.size()) * scale);
     QPainter painter(this);
     for (const Piece& piece : rim_) {
@@ -83,18 +84,49 @@ void VuzeGlassRim::paintEvent(QPaintEvent* event) {
     }
 }
 
-void VuzeGlassRim::renderRim(double scale) {
+int VuzeGlassRim::keptColumns(double scale) const {
+    // At a whole scale the part drawn again starts on a pixel edge of both the points and the cells.
+    if (!rimKept_ || rimScale_ != scale || scale < 1 || scale != std::floor(scale) ||
+        rimSize_.height() != height())
+        return 0;
+    const int cornerReach =
+        static_cast<int>(
+            std::ceil(std::max(cornerRadius_, cornerGradientRadius(cornerRadius_, configuration_)) * scale)) +
+        2;
+    const int step = kCellWidth * static_cast<int>(scale);
+    const int narrower = static_cast<int>(std::min(rimSize_.width(), width()) * scale);
+    const int kept = (narrower - cornerReach) / step * step;
+    // The leading corners lie wholly in the kept part, so the part drawn again needs only the trailing ones.
+    return kept >= cornerReach ? kept : 0;
+}
+
+void VuzeGlassRim::renderRim(double scale, int from) {
+    if (from == 0)
+        ++wholeDrawings_;
+    std::vector<Piece> kept;
+    for (const Piece& piece : rim_) {
+        const QRect part = piece.area & QRect(0, piece.area.y(), from, piece.area.height());
+        if (!part.isEmpty())
+            kept.push_back({part, part == piece.area
+                                      ? piece.pixels
+                                      : piece.pixels.copy(part.translated(-piece.area.topLeft()))});
+    }
+    rim_ = std::move(kept);
     rimSize_ = size();
     rimScale_ = scale;
     rimKept_ = true;
-    rim_.clear();
     QImage whole(rimSize_ * scale, QImage::Format_ARGB32_Premultiplied);
     whole.setDevicePixelRatio(scale);
     whole.fill(Qt::transparent);
     const QRectF area = QRectF(rect());
+    // In points (`from` is kept only at a whole scale); the whole rim when drawn whole.
+    const int keptPoints = from > 0 ? from / static_cast<int>(scale) : 0;
+    const QRect redrawn(keptPoints, 0, width() - keptPoints, height());
     const double w = configuration_.borderLineWidth;
     QPainter painter(&whole);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (from > 0)
+        painter.setClipRect(redrawn);
     painter.setBrush(Qt::NoBrush);
     const auto stroke = [&](double inset, double alpha) {
         QPen pen(white(alpha), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -113,12 +145,17 @@ void VuzeGlassRim::renderRim(double scale) {
     {
         QPainter maskPainter(&mask);
         const double reach = cornerGradientRadius(cornerRadius_, configuration_);
-        maskPainter.fillRect(area, white(configuration_.borderEdgeLevel));
-        fillCorner(maskPainter, area, area.topLeft(), reach, 1);
+        // The gradients fill whole rows, whose pixels the toolkit works out from the row's start: the
+        // trailing corners' pixels come out as in a whole drawing only that way. The leading corners'
+        // gradients end before the part drawn again.
+        maskPainter.fillRect(from > 0 ? QRectF(redrawn) : area, white(configuration_.borderEdgeLevel));
+        if (from == 0)
+            fillCorner(maskPainter, area, area.topLeft(), reach, 1);
         fillCorner(maskPainter, area, area.bottomRight(), reach, 1);
         maskPainter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
         fillCorner(maskPainter, area, area.topRight(), reach, configuration_.borderCornerCut);
-        fillCorner(maskPainter, area, area.bottomLeft(), reach, configuration_.borderCornerCut);
+        if (from == 0)
+            fillCorner(maskPainter, area, area.bottomLeft(), reach, configuration_.borderCornerCut);
     }
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     painter.drawImage(QPointF(0, 0), mask);
@@ -131,7 +168,7 @@ void VuzeGlassRim::renderRim(double scale) {
         const int rows = std::min(kCellHeight, whole.height() - top);
         int runStart = -1;
         // One step past the last cell closes a run that reaches the right edge.
-        for (int left = 0; left < width + kCellWidth; left += kCellWidth) {
+        for (int left = from; left < width + kCellWidth; left += kCellWidth) {
             const bool lit =
                 left < width && anyLit(whole, QRect(left, top, std::min(kCellWidth, width - left), rows));
             if (lit && runStart < 0)

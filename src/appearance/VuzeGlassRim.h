@@ -29,6 +29,8 @@ public:
     void setCornerRadius(double cornerRadius);
     // The bytes of pixels kept between paints.
     std::size_t keptBytes() const;
+    // How many times the rim was drawn whole.
+    int wholeDrawings() const { return wholeDrawings_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,8 +42,13 @@ private:
         QImage pixels;
     };
 
-    // Draws the whole rim at the widget's size and keeps the runs of it that show.
-    void renderRim(double scale);
+    // Draws the rim at the widget's size from device column `from` on, keeping the runs of the kept rim
+    // before it, and keeps the runs of it that show.
+    void renderRim(double scale, int from);
+    // The device columns at the leading end that the kept rim draws as a new drawing at the widget's size
+    // would: where only the width changed (a panel moving to a new width), the columns short of the trailing
+    // corners in the narrower of the two; none where the corners would meet or the rim changed otherwise.
+    int keptColumns(double scale) const;
 
     double cornerRadius_;
     VuzeLiquidGlassConfiguration configuration_;
@@ -51,6 +58,7 @@ private:
     bool rimKept_ = false;
     QSize rimSize_;
     double rimScale_ = 0;
+    int wholeDrawings_ = 0;
 };
 
 } // namespace wrenfold

@@ -278,6 +278,16 @@ void TaskbarPanel::followTranslucency() {
     roles_->cutWindow(windowNumber(), shown);
 }
 
+void TaskbarPanel::followRepaint() {
+    // Hidden since the repaint (a panel going as a window turns full screen): it is cut again before it
+    // shows, so rendering its content apart now would be a whole paint for nothing.
+    if (!isVisible()) {
+        painted_ = QRegion();
+        return;
+    }
+    followTranslucency();
+}
+
 void TaskbarPanel::followTranslucencyEverywhere() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* panel = dynamic_cast<TaskbarPanel*>(window))
@@ -290,7 +300,7 @@ void TaskbarPanel::paintEvent(QPaintEvent* event) {
         return;
     // The content paints after the panel: the cut follows once the whole repaint is done.
     if (painted_.isEmpty())
-        QMetaObject::invokeMethod(this, &TaskbarPanel::followTranslucency, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TaskbarPanel::followRepaint, Qt::QueuedConnection);
     painted_ += event->region();
     if (contentRevision_)
         paintedRevision_ = contentRevision_();

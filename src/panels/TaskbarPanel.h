@@ -122,6 +122,8 @@ private:
     // `area`: the window's size in points.
     void publishBlur(QSizeF area);
     bool isCut() const;
+    // The cut after a repaint, from the pixels repainted.
+    void followRepaint();
     // Tells the window manager where the panel takes clicks, when that changed.
     void publishInputArea();
 

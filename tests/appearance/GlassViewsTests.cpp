@@ -230,6 +230,30 @@ TEST(VuzeGlassRim, KeptRimFollowsANewSizeAndNewCorners) {
     sameAsFresh(rim, "new corners");
 }
 
+// A panel moving to a new width resizes the rim at every frame: the rim keeps its leading part and draws
+// again only its trailing corners, with the pixels a rim drawn anew at that width has, growing and shrinking;
+// a width where the corners' reaches meet or a new height is drawn whole.
+TEST(VuzeGlassRim, ANewWidthDrawsWhatANewRimDrawsAndOnlyItsTrailingCornersAgain) {
+    VuzeLiquidGlassConfiguration configuration;
+    configuration.borderLineWidth = 2;
+    VuzeGlassRim rim(16, configuration);
+    const auto sameAsNew = [&](int width, int height) {
+        rim.resize(width, height);
+        VuzeGlassRim fresh(rim.cornerRadius(), configuration);
+        fresh.resize(rim.size());
+        return rendered(rim) == rendered(fresh);
+    };
+    ASSERT_TRUE(sameAsNew(300, 54));
+    for (const int width : {303, 307, 400, 613, 301, 180, 97, 300})
+        EXPECT_TRUE(sameAsNew(width, 54)) << width;
+    EXPECT_EQ(rim.wholeDrawings(), 1);
+
+    EXPECT_TRUE(sameAsNew(60, 54));
+    EXPECT_TRUE(sameAsNew(300, 54));
+    EXPECT_TRUE(sameAsNew(300, 40));
+    EXPECT_EQ(rim.wholeDrawings(), 4);
+}
+
 // Only the rim's runs along the edges are kept between paints, yet it draws its lines whole: down both sides
 // in every row, along the top and bottom edges in every column between the corners, nothing inside.
 TEST(VuzeGlassRim, KeepsOnlyItsEdgesAndDrawsThemWholeAtEveryScale) {

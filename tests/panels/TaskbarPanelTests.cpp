@@ -3,6 +3,7 @@
 #include "platform/sim/RecordingPanelWindowRoles.h"
 #include "support/PanelCuts.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,26 @@ TEST_F(TaskbarPanelCutTest, APanelResizedWhileHiddenIsCutAtItsNewSize) {
     EXPECT_EQ(blob->size(), QSize(40, 30));
     panel.orderFront();
     EXPECT_EQ(shown(), QRegion(0, 0, 40, 30));
+}
+
+// A panel hidden between a repaint and the cut that follows it renders nothing apart for that cut: it is cut
+// from what its content draws when it shows again.
+TEST_F(TaskbarPanelCutTest, APanelHiddenRightAfterARepaintIsCutOnlyWhenItShowsAgain) {
+    blob->drawn = QRect(20, 20, 80, 40);
+    panel.orderFront();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shown(), QRegion(20, 20, 80, 40));
+
+    blob->drawn = QRect(10, 10, 100, 60);
+    panel.repaint();
+    panel.orderOut();
+    const int paints = blob->paints;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(blob->paints, paints);
+    EXPECT_EQ(shown(), QRegion(20, 20, 80, 40));
+
+    panel.orderFront();
+    EXPECT_EQ(shown(), QRegion(10, 10, 100, 60));
 }
 
 // A panel whose content tells its revision is shown again with the cut it had, without rendering its content
