@@ -65,8 +65,8 @@ QTransform chipMotionTransform(const QRectF& slot, const ChipMotion& motion) {
 }
 
 const QStaticText& ChipLabelCache::label(const std::string& title, bool truncated, double scale) {
-    const auto key = std::tuple(title, truncated, scale);
-    if (const auto found = labels_.find(key); found != labels_.end()) {
+    if (const auto found = labels_.find(std::forward_as_tuple(title, truncated, scale));
+        found != labels_.end()) {
         return found->second;
     }
     if (labels_.size() >= kCapacity) {
@@ -79,7 +79,7 @@ const QStaticText& ChipLabelCache::label(const std::string& title, bool truncate
                                 : text);
     label.setTextFormat(Qt::PlainText);
     label.prepare(QTransform(), font);
-    return labels_.emplace(key, std::move(label)).first->second;
+    return labels_.emplace(std::tuple(title, truncated, scale), std::move(label)).first->second;
 }
 
 void paintChipIcon(QPainter& painter, const QRectF& square, const std::string& key,

@@ -31,7 +31,8 @@ public:
     const QStaticText& label(const std::string& title, bool truncated, double scale);
 
 private:
-    std::map<std::tuple<std::string, bool, double>, QStaticText> labels_;
+    // Found by a view of the title: a lookup, once per chip a paint draws, copies no text.
+    std::map<std::tuple<std::string, bool, double>, QStaticText, std::less<>> labels_;
 };
 
 // The colours a chip is drawn with: the theme's, with the overrides the environment sets.
