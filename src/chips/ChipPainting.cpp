@@ -65,21 +65,27 @@ QTransform chipMotionTransform(const QRectF& slot, const ChipMotion& motion) {
 }
 
 const QStaticText& ChipLabelCache::label(const std::string& title, bool truncated, double scale) {
-    const auto key = std::tuple(title, truncated, scale);
-    if (const auto found = labels_.find(key); found != labels_.end()) {
+    if (const auto found = labels_.find(std::forward_as_tuple(title, truncated, scale));
+        found != labels_.end()) {
         return found->second;
     }
     if (labels_.size() >= kCapacity) {
         labels_.clear();
     }
-    const QFont font = chipLabelFont(scale);
+    const QFont& font = this->font(scale);
     const QString text = QString::fromStdString(title);
     QStaticText label(truncated ? QFontMetricsF(font).elidedText(text, Qt::ElideRight,
                                                                  WindowChipPresentation::kLabelCap * scale)
                                 : text);
     label.setTextFormat(Qt::PlainText);
     label.prepare(QTransform(), font);
-    return labels_.emplace(key, std::move(label)).first->second;
+    return labels_.emplace(std::tuple(title, truncated, scale), std::move(label)).first->second;
+}
+
+const QFont& ChipLabelCache::font(double scale) {
+    if (!font_ || font_->first != scale)
+        font_.emplace(scale, chipLabelFont(scale));
+    return font_->second;
 }
 
 void paintChipIcon(QPainter& painter, const QRectF& square, const std::string& key,
@@ -201,7 +207,7 @@ void paintWindowChip(QPainter& painter, const QRectF& slot, const WindowChipPres
         (style.labels ? *style.labels : ownLabels).label(chip.labelTitle, chip.labelTruncated, s);
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
-    painter.setFont(chipLabelFont(s));
+    painter.setFont(style.labels ? style.labels->font(s) : chipLabelFont(s));
     painter.setPen(tintColor(chip.labelIsActive ? style.theme.labelActive : style.labelInactive));
     // Vertically centred in the box, from its leading edge.
     painter.drawStaticText(QPointF(box.left(), box.center().y() - label.size().height() / 2), label);

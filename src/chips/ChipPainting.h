@@ -4,6 +4,7 @@
 #include "chips/ChipSurfaceCache.h"
 #include "chips/WindowChipPresentation.h"
 
+#include <QFont>
 #include <QImage>
 #include <QRectF>
 #include <QStaticText>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 class QPainter;
 
@@ -29,9 +31,14 @@ class ChipLabelCache {
 public:
     static constexpr std::size_t kCapacity = 512;
     const QStaticText& label(const std::string& title, bool truncated, double scale);
+    // The labels' font at a scale: one font for the chips a paint draws, so the painter finds its glyphs
+    // through the same font each time rather than through a new one for every chip.
+    const QFont& font(double scale);
 
 private:
-    std::map<std::tuple<std::string, bool, double>, QStaticText> labels_;
+    std::optional<std::pair<double, QFont>> font_;
+    // Found by a view of the title: a lookup, once per chip a paint draws, copies no text.
+    std::map<std::tuple<std::string, bool, double>, QStaticText, std::less<>> labels_;
 };
 
 // The colours a chip is drawn with: the theme's, with the overrides the environment sets.

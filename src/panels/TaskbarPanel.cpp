@@ -24,6 +24,27 @@ namespace {
 // would show as dark fringes on a display that ignores their alpha.
 constexpr int kKeptAlpha = 64;
 
+// A premultiplied pixel holds its alpha in its top byte, so one at least `kKeptAlpha` opaque is at least this
+// as a number.
+constexpr QRgb kKeptFrom = QRgb(kKeptAlpha) << 24;
+
+// Where the run of pixels from `x` that are all kept (or all not) ends, at `end` at most. Whole blocks are
+// looked at together without a branch per pixel: a repainted strip is long runs of opaque pixels.
+int runEnd(const QRgb* pixels, int x, int end, bool kept) {
+    constexpr int kBlock = 16;
+    while (end - x >= kBlock) {
+        unsigned differ = 0;
+        for (int i = 0; i < kBlock; ++i)
+            differ |= unsigned((pixels[x + i] >= kKeptFrom) != kept);
+        if (differ)
+            break;
+        x += kBlock;
+    }
+    while (x < end && (pixels[x] >= kKeptFrom) == kept)
+        ++x;
+    return x;
+}
+
 // The pixels of `area` in `image` at least `kKeptAlpha` opaque.
 QRegion opaquePixels(const QImage& image, const QRect& area) {
     // Bands of rows with the same runs, each band's runs sorted by x: the canonical form a region is built
@@ -34,14 +55,10 @@ QRegion opaquePixels(const QImage& image, const QRect& area) {
     for (int y = area.top(); y <= area.bottom(); ++y) {
         row.clear();
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = area.left(); x <= area.right();) {
-            if (qAlpha(pixels[x]) < kKeptAlpha) {
-                ++x;
-                continue;
-            }
+        const int end = area.right() + 1;
+        for (int x = runEnd(pixels, area.left(), end, false); x < end; x = runEnd(pixels, x, end, false)) {
             const int start = x;
-            while (x <= area.right() && qAlpha(pixels[x]) >= kKeptAlpha)
-                ++x;
+            x = runEnd(pixels, x, end, true);
             row.emplace_back(start, y, x - start, 1);
         }
         const bool continuesBand =

@@ -192,7 +192,7 @@ void StripRowPresenter::paintZoneChip(QPainter& painter, const QRectF& slot, con
     const QPointF fraction = at - QPointF(whole);
     const int hints = static_cast<int>(painter.renderHints());
     KeptZoneChip& kept = zoneChips_[chip.entryID];
-    if (kept.image.isNull() || kept.size != slot.size() || kept.fraction != fraction ||
+    if (kept.image.isNull() || kept.size != slot.size() || kept.fraction != fraction || kept.scale != scale ||
         kept.scheme != scheme || kept.showsEject != look.showsEject || kept.hints != hints) {
         // Room for what the art draws beside its slot.
         const int margin = static_cast<int>(std::ceil(slot.height() / 2));
@@ -205,7 +205,8 @@ void StripRowPresenter::paintZoneChip(QPainter& painter, const QRectF& slot, con
         services_.paintZoneChip(layer, QRectF(QPointF(margin, margin) + fraction, slot.size()), chip, scale,
                                 scheme, look);
         layer.end();
-        kept = {slot.size(), fraction, scheme, look.showsEject, hints, margin, std::move(image)};
+        kept = {slot.size(), fraction, scale, scheme, look.showsEject, hints, margin, std::move(image)};
+        ++zoneChipImagesMade_;
     }
     painter.save();
     painter.resetTransform();

@@ -103,9 +103,11 @@ public:
     void setColorScheme(ColorScheme scheme);
     // The row, or the part of it in `area` (the canvas's update).
     void paint(QPainter& painter, const std::optional<QRegion>& area = std::nullopt) const;
-    // The shelf and Trash chips drawn at rest are kept as images between paints, until the strip is built
-    // again or draws anew from outside its chips.
+    // The shelf and Trash chips drawn at rest are kept as images between paints, until the strip draws anew
+    // from outside its chips (their stores, icons, pop-ups or colour scheme changed).
     void forgetZoneChipImages() { zoneChips_.clear(); }
+    // How many times a shelf or Trash chip's art was drawn into its kept image.
+    std::uint64_t zoneChipImagesMade() const { return zoneChipImagesMade_; }
     // The chip alone, drawn as the row draws it at rest, at the given pixel density, with 6 pt around it.
     std::optional<CarrierSnapshot> renderChipSnapshot(const std::string& entryID,
                                                       double devicePixelRatio) const;
@@ -148,6 +150,7 @@ private:
     struct KeptZoneChip {
         QSizeF size;
         QPointF fraction;
+        double scale = 0;
         ColorScheme scheme = ColorScheme::light;
         bool showsEject = false;
         int hints = 0;
@@ -155,6 +158,7 @@ private:
         QImage image;
     };
     mutable StringKeyedMap<KeptZoneChip> zoneChips_;
+    mutable std::uint64_t zoneChipImagesMade_ = 0;
     // Draws a shelf or Trash chip, at rest from the image kept of it.
     void paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
                        ColorScheme scheme, const ZoneChipLook& look) const;

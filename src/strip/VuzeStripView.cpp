@@ -251,7 +251,9 @@ void VuzeStripView::redraw() {
 
 void VuzeStripView::rebuild(Repaint repaint) {
     ++drawRevision_;
-    presenter_->forgetZoneChipImages();
+    // The shelf and Trash chips' kept images stay: each is kept for the size, place, scale, scheme and look
+    // it was drawn at, and their stores' changes redraw (drawing them anew at every change of the windows
+    // was a tenth of its paint).
     StripProjectionFeed::Build build;
     feed_->buildProjection(build);
     drops_->refreshInputs();

@@ -20,6 +20,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -169,6 +170,8 @@ public:
     bool isDeparting(const std::string& entryID) const { return animator_->isDeparting(entryID); }
     // How many shown chips hold animation state: those moving or held away from rest (the hovered one).
     std::size_t animatedChipCount() const { return animator_->animatedChipCount(); }
+    // How many times the shelf and Trash chips' art was drawn into the images they are drawn from at rest.
+    std::uint64_t zoneChipImagesMade() const { return presenter_->zoneChipImagesMade(); }
     // The folder, shelf and Trash chips that have played their entrance in this strip.
     const std::set<std::string>& animatedEntryIDs() const { return animator_->animatedEntryIDs(); }
 

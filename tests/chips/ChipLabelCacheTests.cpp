@@ -1,3 +1,4 @@
+#include "chips/ChipLabelMetrics.h"
 #include "chips/ChipPainting.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@ TEST(ChipLabelCache, ATruncatedLabelIsElidedToTheCapAndEachLayoutIsMadeOnce) {
         EXPECT_LE(label.size().width(), WindowChipPresentation::kLabelCap * scale);
         // The same label again is the same layout.
         EXPECT_EQ(&cache.label(title, true, scale), &label);
+        // The labels are drawn in the font they were laid out in, kept while the scale stays.
+        EXPECT_EQ(cache.font(scale), chipLabelFont(scale));
+        EXPECT_EQ(&cache.font(scale), &cache.font(scale));
     }
     EXPECT_EQ(cache.label("Notes", false, 1).text(), QStringLiteral("Notes"));
     EXPECT_EQ(cache.label(title, false, 1).text(), QString::fromStdString(title));

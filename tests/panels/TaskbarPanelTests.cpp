@@ -53,6 +53,9 @@ TEST_F(TaskbarPanelCutTest, APanelShowsOnlyWhatItsContentDrawsOpaque) {
         {"shrunk", QRect(30, 30, 10, 10), 255, QRegion(30, 30, 10, 10)},
         // A window shown with nothing shown would never be painted: one pixel stays until it is.
         {"too faint to keep", QRect(10, 10, 100, 60), 30, QRegion(0, 0, 1, 1)},
+        // A run that starts and ends off the sixteen-pixel blocks the rows are read in.
+        {"just opaque enough", QRect(3, 5, 37, 9), 64, QRegion(3, 5, 37, 9)},
+        {"just too faint", QRect(3, 5, 37, 9), 63, QRegion(0, 0, 1, 1)},
         {"nothing", QRect(), 255, QRegion(0, 0, 1, 1)},
         {"again after nothing", QRect(20, 20, 80, 40), 255, QRegion(20, 20, 80, 40)},
     };

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <ostream>
+#include <vector>
 
 namespace wrenfold::testing {
 namespace {
@@ -181,6 +184,39 @@ TEST_F(StripRepaint, ARetitledWindowRepaintsItsChipAloneAndAChangeOfTheRowRepain
     open(editor, "Budget");
     run(1.0);
     EXPECT_TRUE(takePainted().intersects(notesSlot));
+}
+
+// The shelf and Trash chips at rest are drawn from images of their art: a change of the windows repaints
+// the row, the two with it, from the images kept; a change of the row's look draws the art again.
+TEST_F(StripRepaint, TheShelfAndTrashKeepTheirImagesThroughChangesOfTheWindows) {
+    ASSERT_EQ(chip("shelf").kind, StripChip::Kind::shelf);
+    ASSERT_EQ(chip("trash").kind, StripChip::Kind::trash);
+    const auto zoneSlots = [this] {
+        QRegion slots;
+        for (const char* id : {"shelf", "trash"}) {
+            const auto& f = strip->rowLayout().slot(id)->frame;
+            slots += QRectF(f.origin.x + 20, f.origin.y + 20, f.size.width, f.size.height).toAlignedRect();
+        }
+        return slots;
+    };
+    const std::uint64_t made = strip->zoneChipImagesMade();
+    ASSERT_GT(made, 0u);
+
+    for (const auto& change : std::vector<std::function<void()>>{
+             [this] { open(editor, "Budget"); },
+             [this] { desktop.setTitle(notes, "Notes"); },
+             [this] { desktop.closeWindow(report); },
+         }) {
+        change();
+        run(1.0);
+        EXPECT_TRUE(takePainted().intersects(zoneSlots()));
+        EXPECT_EQ(strip->zoneChipImagesMade(), made);
+    }
+
+    strip->setColorScheme(ColorScheme::dark);
+    run(1.0);
+    EXPECT_TRUE(takePainted().intersects(zoneSlots()));
+    EXPECT_EQ(strip->zoneChipImagesMade(), made + 2);
 }
 
 // A row of twelve windows hosted in a bar narrower than the row, which scrolls.
