@@ -42,18 +42,14 @@ X11Desktop::DisplaysService::copySpacesForWindows(int, const std::vector<WindowN
         if (!count)
             return std::nullopt;
         for (const auto number : windows) {
-            const auto id = static_cast<xcb_window_t>(number);
-            if (const auto* facts = state_.clients.find(id))
+            if (const auto* facts = state_.clients.find(static_cast<xcb_window_t>(number)))
                 known.push_back(*facts);
-            else if (const auto followed = state_.unlisted.find(id);
-                     followed != state_.unlisted.end() && followed->second)
-                known.push_back(*followed->second);
             else if (number > 0)
-                unknown.push_back(id);
+                unknown.push_back(static_cast<xcb_window_t>(number));
         }
     }
-    for (const auto window : unknown) {
-        if (auto read = state_.followUnlisted(window))
+    for (auto& read : state_.connection->readWindows(unknown)) {
+        if (read)
             known.push_back(std::move(*read));
     }
     // A window the server does not know is on no Space it could name.
@@ -65,44 +61,6 @@ X11Desktop::DisplaysService::copySpacesForWindows(int, const std::vector<WindowN
             ids.emplace_back(static_cast<std::int64_t>(id));
     }
     return ids;
-}
-
-std::optional<WindowFacts> X11Desktop::State::followUnlisted(xcb_window_t window) {
-    {
-        std::lock_guard lock(mutex);
-        if (const auto followed = unlisted.find(window); followed != unlisted.end() && followed->second)
-            return followed->second;
-        // Followed before it is watched, so the reader reads it again for any change after the watch.
-        unlisted.try_emplace(window);
-    }
-    connection->watchClient(window);
-    auto read = connection->readWindow(window);
-    std::lock_guard lock(mutex);
-    const auto followed = unlisted.find(window);
-    if (!read) {
-        // None (any more): nothing to follow.
-        if (followed != unlisted.end() && !followed->second)
-            unlisted.erase(followed);
-        return std::nullopt;
-    }
-    if (followed == unlisted.end())
-        return read; // destroyed meanwhile
-    // A reading the reader made meanwhile is as new as this one.
-    if (!followed->second)
-        followed->second = std::move(read);
-    return followed->second;
-}
-
-void X11Desktop::State::refreshUnlisted(xcb_window_t window, const std::optional<WindowFacts>& reading,
-                                        x11::FactGroups groups) {
-    std::lock_guard lock(mutex);
-    const auto followed = unlisted.find(window);
-    if (followed == unlisted.end() || !reading)
-        return; // gone: its DestroyNotify says so
-    if (followed->second)
-        x11::mergeFacts(*followed->second, *reading, groups);
-    else if (groups == x11::FactGroups::all())
-        followed->second = reading;
 }
 
 std::optional<PropertyArray> X11Desktop::DisplaysService::copyManagedDisplaySpaces() {

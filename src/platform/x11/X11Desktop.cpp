@@ -15,13 +15,6 @@ namespace {
 // How long a window may stay between the steps of a maximize change before it is shown as it is: ample for a
 // window manager on a busy machine, short for one that keeps the window's size.
 constexpr TimeInterval kMaximizeStepsWait = 0.25;
-
-// Whether a change in `groups` can move a window to other Spaces: its desktop, its full-screen state or its
-// iconic state.
-bool spacesChangedBy(x11::FactGroups groups) {
-    return groups.has(x11::FactGroups::state) || groups.has(x11::FactGroups::iconic) ||
-           groups.has(x11::FactGroups::desktop);
-}
 } // namespace
 
 // ---- Connecting
@@ -224,10 +217,6 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
     const auto isListed = [this](xcb_window_t window) {
         return std::ranges::binary_search(readerListed, window);
     };
-    const auto isFollowedUnlisted = [this](xcb_window_t window) {
-        std::lock_guard lock(mutex);
-        return unlisted.contains(window);
-    };
     // A window's facts are read once for the batch, in every group its changes asked for.
     const auto askFacts = [&asked](xcb_window_t window, x11::FactGroups groups) {
         const auto it = std::ranges::find(asked.windows, window, &x11::ChangeReads::Facts::window);
@@ -267,11 +256,6 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
                     askFacts(change.window, change.groups);
                 else if (std::ranges::find(asked.titles, change.window) == asked.titles.end())
                     asked.titles.push_back(change.window);
-            } else if (change.kind == Change::Kind::facts && spacesChangedBy(change.groups) &&
-                       isFollowedUnlisted(change.window)) {
-                // Read whole, so the reading stands in for one still under way on another thread.
-                needed = true;
-                askFacts(change.window, x11::FactGroups::all());
             }
             break;
         case Change::Kind::destroyed:
@@ -279,8 +263,6 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
                 needed = true;
                 std::erase(readerListed, change.window);
                 readerHintsPixmaps.erase(change.window);
-            } else if (isFollowedUnlisted(change.window)) {
-                needed = true;
             }
             break;
         case Change::Kind::other:
@@ -409,12 +391,10 @@ void X11Desktop::State::handle(const x11::X11Event& event, BatchReads& reads) {
             auto read = std::move(reads.reading.windows[static_cast<std::size_t>(i)]);
             reads.asked.windows.erase(it);
             reads.reading.windows.erase(reads.reading.windows.begin() + i);
-            refreshUnlisted(change.window, read, groups);
             refreshWindow(change.window, std::move(read), groups, out);
         }
         break;
     case Change::Kind::destroyed:
-        forgetUnlisted(change.window);
         removeClient(change.window, out);
         break;
     case Change::Kind::other:

@@ -222,20 +222,6 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::optional<Rect> workArea;
     std::optional<std::uint32_t> desktopCount;
     std::vector<Display> monitors;
-    // Windows the client list does not name (the taskbar's own panels among them) once asked for their
-    // Spaces: watched from then on and kept current by their events like the listed ones, so the Space
-    // changes' observers that ask for them again never wait for the server. Until destroyed. Nothing while
-    // the first reading is under way.
-    std::map<xcb_window_t, std::optional<x11::WindowFacts>> unlisted;
-    // The facts of the unlisted window, read and followed from now on when new. Without the lock.
-    std::optional<x11::WindowFacts> followUnlisted(xcb_window_t window);
-    // Main thread: takes in a reading of a followed unlisted window's facts in `groups`.
-    void refreshUnlisted(xcb_window_t window, const std::optional<x11::WindowFacts>& reading,
-                         x11::FactGroups groups);
-    void forgetUnlisted(xcb_window_t window) {
-        std::lock_guard lock(mutex);
-        unlisted.erase(window);
-    }
     // Main thread: while a batch is handled its Space changes are held, and told once after it, together
     // with those of every batch handled before the telling (a window flipping in and out of full screen many
     // times a second switches Spaces a few times a second, not once a flip).

@@ -6,10 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <future>
 
 #include <unistd.h>
 
@@ -183,52 +179,6 @@ TEST_F(X11DesktopSpacesTest, JoiningEverySpacePutsOnlyOurOwnWindowOnEveryDesktop
     displays().setOwnWindowCollectionBehavior(own, 337);
     EXPECT_TRUE(waitUntil([&] { return spacesOf(own) == std::vector<std::int64_t>{1, 2, 3, 4}; }));
     EXPECT_EQ(spacesOf(theirs), std::vector<std::int64_t>{2});
-}
-
-// The taskbar's own windows are not in the client list: once asked for, their Spaces are answered from what
-// their events keep (each Space change's observers ask for them again), and follow their desktop until they
-// are destroyed.
-TEST_F(X11DesktopSpacesTest, WindowsTheClientListDoesNotNameAnswerTheirSpacesFromTheirEvents) {
-    xcb_connection_t* own = xcb_connect(server->display().c_str(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(own));
-    const auto desktopAtom = [&] {
-        const auto reply = xcb_intern_atom_reply(
-            own, xcb_intern_atom(own, 0, std::strlen("_NET_WM_DESKTOP"), "_NET_WM_DESKTOP"), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_NONE};
-        std::free(reply);
-        return atom;
-    }();
-    const auto root = xcb_setup_roots_iterator(xcb_get_setup(own)).data->root;
-    const auto window = xcb_generate_id(own);
-    xcb_create_window(own, XCB_COPY_FROM_PARENT, window, root, 0, 0, 40, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
-    const auto putOnDesktop = [&](std::uint32_t number) {
-        xcb_change_property(own, XCB_PROP_MODE_REPLACE, window, desktopAtom, XCB_ATOM_CARDINAL, 32, 1,
-                            &number);
-        std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
-    };
-    putOnDesktop(0);
-    const auto spaces = [&] { return spacesOf(window); };
-    EXPECT_EQ(spaces(), std::vector<std::int64_t>{1});
-
-    xcb_connection_t* grabber = xcb_connect(server->display().c_str(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(grabber));
-    xcb_grab_server(grabber);
-    std::free(xcb_get_input_focus_reply(grabber, xcb_get_input_focus(grabber), nullptr));
-    auto answered = std::async(std::launch::async, spaces);
-    const bool inTime = answered.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-    xcb_ungrab_server(grabber);
-    xcb_flush(grabber);
-    xcb_disconnect(grabber);
-    EXPECT_TRUE(inTime) << "the window was asked of the server again";
-    EXPECT_EQ(answered.get(), std::vector<std::int64_t>{1});
-
-    putOnDesktop(1);
-    EXPECT_TRUE(waitUntil([&] { return spaces() == std::vector<std::int64_t>{2}; }));
-    xcb_destroy_window(own, window);
-    xcb_flush(own);
-    EXPECT_TRUE(waitUntil([&] { return spaces() == std::nullopt; })) << "a destroyed window is on no Space";
-    xcb_disconnect(own);
 }
 
 } // namespace
