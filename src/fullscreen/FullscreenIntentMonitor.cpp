@@ -159,6 +159,7 @@ void FullscreenIntentMonitor::stop() {
     ++observationGeneration_;
     ++cacheGeneration_;
     refreshCoalescer_.reset();
+    spacedSnapshotRead_.cancel();
     state_->setSnapshot(std::nullopt);
     state_->setSpaceLayouts(std::nullopt, true);
     observations_.clear();
@@ -426,7 +427,7 @@ void FullscreenIntentMonitor::scheduleSnapshotRefresh() {
     if (!activePID_)
         return;
     if (const auto token = refreshCoalescer_.begin())
-        startSnapshotRead(*token, *activePID_);
+        startSpacedSnapshotRead(*token);
 }
 
 std::vector<Rect> FullscreenIntentMonitor::screenCGFrames() const {
@@ -442,6 +443,7 @@ std::vector<Rect> FullscreenIntentMonitor::screenCGFrames() const {
 }
 
 void FullscreenIntentMonitor::startSnapshotRead(std::uint64_t token, Pid pid) {
+    lastSnapshotReadStart_ = services_.clock.uptime();
     const auto screens = screenCGFrames();
     const auto cacheGeneration = cacheGeneration_;
     const auto observationGeneration = observationGeneration_;
@@ -513,12 +515,24 @@ void FullscreenIntentMonitor::completeSnapshotRead(std::uint64_t token, Pid pid,
             stopObservingFocusedWindow();
         }
     }
-    if (!trailing)
-        return;
-    if (started_ && activePID_)
-        startSnapshotRead(*trailing, *activePID_);
-    else
-        refreshCoalescer_.reset();
+    if (trailing)
+        startSpacedSnapshotRead(*trailing);
+}
+
+void FullscreenIntentMonitor::startSpacedSnapshotRead(std::uint64_t token) {
+    const auto start = [this, token] {
+        if (refreshCoalescer_.activeToken != token)
+            return;
+        if (started_ && activePID_)
+            startSnapshotRead(token, *activePID_);
+        else
+            refreshCoalescer_.reset();
+    };
+    // A read a spacing after the last one began at the soonest; the changes that come meanwhile join it.
+    const auto wait = lastSnapshotReadStart_ + kSnapshotReadSpacing - services_.clock.uptime();
+    if (wait <= 0)
+        return start();
+    spacedSnapshotRead_ = services_.scheduler.after(wait, lifetime_.token().guard(start));
 }
 
 void FullscreenIntentMonitor::observeFocusedWindow(const AXElement& element, platform::WindowNumber window) {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -89,6 +90,9 @@ public:
     static constexpr platform::TimeInterval kHandOffTimeout = 0.15;
     static constexpr platform::TimeInterval kSpaceLayoutRefreshDelay = 0.6;
     static constexpr platform::TimeInterval kMessagingTimeout = 0.1;
+    // The least time between the starts of two reads of the focused window: a window moved or resized many
+    // times a second (flipping in and out of full screen) is read a few times a second, not once a change.
+    static constexpr platform::TimeInterval kSnapshotReadSpacing = 0.1;
     static constexpr std::string_view kTapThreadName = "com.ostrel.wrenfold.fullscreen-intent-tap";
 
     FullscreenIntentMonitor(Services services, bool spaceSwitchEnabled,
@@ -129,6 +133,7 @@ private:
     void handleAccessibilityNotification(const std::string& notification);
     void invalidateSnapshot();
     void scheduleSnapshotRefresh();
+    void startSpacedSnapshotRead(std::uint64_t token);
     void startSnapshotRead(std::uint64_t token, platform::Pid pid);
     void completeSnapshotRead(std::uint64_t token, platform::Pid pid, std::uint64_t cacheGeneration,
                               std::uint64_t observationGeneration, const std::optional<ReadResult>& result);
@@ -166,6 +171,9 @@ private:
     std::uint64_t observationGeneration_ = 0;
     std::uint64_t cacheGeneration_ = 0;
     FullscreenIntentRefreshCoalescer refreshCoalescer_;
+    // The read waiting for its spacing after the last one began.
+    platform::TimerHandle spacedSnapshotRead_;
+    platform::TimeInterval lastSnapshotReadStart_ = -std::numeric_limits<platform::TimeInterval>::infinity();
     SpaceSwipeTracker swipeTracker_;
     std::vector<platform::TimerHandle> layoutRefreshes_;
     bool started_ = false;

@@ -415,5 +415,25 @@ TEST_F(FullscreenDelegateTest, TheFocusedWindowSnapshotFollowsMovesAndActivation
     EXPECT_EQ(unit().lastActiveApplicationPID(), other);
 }
 
+TEST_F(FullscreenDelegateTest, AWindowMovedManyTimesASecondIsReadAFewTimesASecondAndEndsAsItIs) {
+    const auto* monitor = delegate->panelCoordinator()->fullscreenIntentMonitor();
+    ASSERT_NE(monitor, nullptr);
+    const auto reads = [&] {
+        return desktop.messageCount(editor, platform::SimDesktop::AXCall::copyAttributeValue,
+                                    platform::ax::kFullScreenButton);
+    };
+    const auto before = reads();
+    // A hundred moves in a second, as a window flipping in and out of full screen makes.
+    for (int move = 0; move < 100; ++move) {
+        desktop.setFrame(window, platform::Rect(100 + move, 150, 800, 600));
+        run(0.01);
+    }
+    run(0.3);
+    EXPECT_LE(reads() - before, 13u) << "about one read in each tenth of a second";
+    const auto last = monitor->atomicState().currentSnapshot();
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->windowFrame, platform::Rect(199, 150, 800, 600));
+}
+
 } // namespace
 } // namespace wrenfold
