@@ -403,7 +403,8 @@ std::optional<Rect> X11Connection::workArea() {
 struct X11Connection::WindowRequests {
     // Only the groups' requests are sent; the map state's always is.
     FactGroups groups;
-    // The first choices alone: the server's pid and WM_NAME's fallbacks are asked for apart.
+    // Without the server's pid (asked for all windows at once) and without the fallbacks _NET_WM_PID and
+    // WM_NAME (asked for apart, where the first choice is missing).
     bool firstChoices = false;
     xcb_get_property_cookie_t pid{}, wmClass{}, netName{}, wmName{}, type{}, state{}, wmState{}, transient{},
         desktop{}, extents{}, applicationId{}, desktopFile{}, machine{}, opacity{};
