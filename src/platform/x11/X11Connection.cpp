@@ -100,6 +100,23 @@ std::optional<Pid> claimedPid(const xcb_get_property_reply_t* reply, bool remote
     return static_cast<Pid>(words.front());
 }
 
+// Each local client's pid an X-Resource answer names, with the client it names, until `each` says to stop.
+template <class Each> void forEachClientPid(const xcb_res_query_client_ids_reply_t* reply, Each each) {
+    if (!reply)
+        return;
+    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply); ids.rem > 0;
+         xcb_res_client_id_value_next(&ids)) {
+        // Which client the answer names, and how many bytes its value holds.
+        const auto& [client, length] = *ids.data;
+        if ((client.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && length >= 4) {
+            const auto pid = *xcb_res_client_id_value_value(ids.data);
+            if (pid > 0 && pid <= static_cast<std::uint32_t>(std::numeric_limits<Pid>::max()) &&
+                !each(client.client, static_cast<Pid>(pid)))
+                return;
+        }
+    }
+}
+
 xcb_get_property_cookie_t property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t atom) {
     return xcb_get_property(c, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, kPropertyWords);
 }
@@ -261,19 +278,12 @@ std::optional<Pid> X11Connection::clientPid(std::optional<xcb_res_query_client_i
     if (!request)
         return std::nullopt;
     const auto reply = own(xcb_res_query_client_ids_reply(connection_, *request, nullptr));
-    if (!reply)
-        return std::nullopt;
-    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
-         xcb_res_client_id_value_next(&ids)) {
-        // Which client the answer names, and how many bytes its value holds.
-        const auto& [client, length] = *ids.data;
-        if ((client.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && length >= 4) {
-            const auto pid = *xcb_res_client_id_value_value(ids.data);
-            if (pid > 0 && pid <= static_cast<std::uint32_t>(std::numeric_limits<Pid>::max()))
-                return static_cast<Pid>(pid);
-        }
-    }
-    return std::nullopt;
+    std::optional<Pid> named;
+    forEachClientPid(reply.get(), [&](std::uint32_t, Pid pid) {
+        named = pid;
+        return false;
+    });
+    return named;
 }
 
 std::vector<xcb_res_query_client_ids_cookie_t>
@@ -301,17 +311,10 @@ X11Connection::collectClientPids(const std::vector<xcb_res_query_client_ids_cook
     std::map<xcb_window_t, Pid> pids;
     for (const auto request : requests) {
         const auto reply = own(xcb_res_query_client_ids_reply(connection_, request, nullptr));
-        if (!reply)
-            continue;
-        for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
-             xcb_res_client_id_value_next(&ids)) {
-            const auto& [client, length] = *ids.data;
-            if ((client.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && length >= 4) {
-                const auto pid = *xcb_res_client_id_value_value(ids.data);
-                if (pid > 0 && pid <= static_cast<std::uint32_t>(std::numeric_limits<Pid>::max()))
-                    pids.emplace(client.client & base, static_cast<Pid>(pid));
-            }
-        }
+        forEachClientPid(reply.get(), [&](std::uint32_t client, Pid pid) {
+            pids.emplace(client & base, pid);
+            return true;
+        });
     }
     return pids;
 }
