@@ -220,7 +220,8 @@ bool waitForWindowManager(const std::string& display, Clock::time_point deadline
 }
 } // namespace
 
-std::unique_ptr<XServer> XServer::start(std::string& whyNot, const std::vector<std::string>& screens) {
+std::unique_ptr<XServer> XServer::start(std::string& whyNot, const std::vector<std::string>& screens,
+                                        const std::vector<std::string>& serverArguments) {
     if (!installed("Xvfb") || !installed("openbox")) {
         whyNot =
             "Xvfb and openbox are needed for the tests against a real X server (scripts/setup installs them)";
@@ -239,6 +240,7 @@ std::unique_ptr<XServer> XServer::start(std::string& whyNot, const std::vector<s
         arguments.insert(arguments.end(), {"-screen", std::to_string(i), screens[i] + "x24"});
     if (screens.size() > 1)
         arguments.push_back("+xinerama");
+    arguments.insert(arguments.end(), serverArguments.begin(), serverArguments.end());
     server->server_ = spawn(arguments, {}, -1, -1, pipe[1]);
     ::close(pipe[1]);
     std::string buffered;

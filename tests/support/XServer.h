@@ -15,9 +15,11 @@ namespace wrenfold::testing {
 class XServer {
 public:
     // Nothing, with `whyNot` saying so, when Xvfb or openbox is not installed or does not come up in time.
-    // `screens`: each screen's size as "WIDTHxHEIGHT", side by side and joined by Xinerama when several.
+    // `screens`: each screen's size as "WIDTHxHEIGHT", side by side and joined by Xinerama when several;
+    // `serverArguments`: more for Xvfb (say, "-extension NAME" to start it without that extension).
     static std::unique_ptr<XServer> start(std::string& whyNot,
-                                          const std::vector<std::string>& screens = {"1280x800"});
+                                          const std::vector<std::string>& screens = {"1280x800"},
+                                          const std::vector<std::string>& serverArguments = {});
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;

@@ -177,14 +177,17 @@ public:
                          .strut = x.atoms[strut],
                          .strutPartial = x.atoms[strutPartial]},
                         own) {
-        // Added to the root's events this connection already selects, which the toolkit's own need.
+        // Added to the root's events this connection already selects, which the toolkit's own need; not asked
+        // again when the toolkit selects it already, as each change has the server walk every window.
         auto* attributes = xcb_get_window_attributes_reply(
             x.connection, xcb_get_window_attributes(x.connection, x.root), nullptr);
-        const std::uint32_t mask =
-            (attributes ? attributes->your_event_mask : 0U) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        const std::uint32_t selected = attributes ? attributes->your_event_mask : 0U;
         std::free(attributes);
-        xcb_change_window_attributes(x.connection, x.root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(x.connection);
+        if (!(selected & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+            const std::uint32_t mask = selected | XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(x.connection, x.root, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(x.connection);
+        }
         bands_ = reads_.wait();
         // A reading's replies come within a round trip: looked for at this pace until all are in.
         poll_.setInterval(kPollInterval);

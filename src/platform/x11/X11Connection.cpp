@@ -22,19 +22,18 @@ template <class Reply> ReplyPtr<Reply> own(Reply* reply) {
     return ReplyPtr<Reply>(reply, &std::free);
 }
 
-xcb_atom_t intern(xcb_connection_t* connection, std::string_view name) {
-    const auto reply = own(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-        nullptr));
-    return reply ? reply->atom : XCB_NONE;
-}
-
 // The atoms of the names, asked together: one round trip.
-std::vector<xcb_atom_t> internAll(xcb_connection_t* connection, std::span<const FactProperty> properties) {
+std::vector<xcb_intern_atom_cookie_t> requestAtoms(xcb_connection_t* connection,
+                                                   std::span<const FactProperty> properties) {
     std::vector<xcb_intern_atom_cookie_t> asked;
     for (const auto& property : properties)
         asked.push_back(xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(property.name.size()),
                                         property.name.data()));
+    return asked;
+}
+
+std::vector<xcb_atom_t> collectAtoms(xcb_connection_t* connection,
+                                     const std::vector<xcb_intern_atom_cookie_t>& asked) {
     std::vector<xcb_atom_t> atoms;
     for (const auto cookie : asked) {
         const auto reply = own(xcb_intern_atom_reply(connection, cookie, nullptr));
@@ -92,10 +91,48 @@ std::optional<std::string> titleOf(const xcb_get_property_reply_t* netName,
     return std::nullopt;
 }
 
+// _NET_WM_PID, believed only of a window of this host.
+std::optional<Pid> claimedPid(const xcb_get_property_reply_t* reply, bool remote) {
+    const auto words = propertyWords(reply);
+    if (remote || words.empty() || words.front() == 0 ||
+        words.front() > static_cast<std::uint32_t>(std::numeric_limits<Pid>::max()))
+        return std::nullopt;
+    return static_cast<Pid>(words.front());
+}
+
+// Each local client's pid an X-Resource answer names, with the client it names, until `each` says to stop.
+template <class Each> void forEachClientPid(const xcb_res_query_client_ids_reply_t* reply, Each each) {
+    if (!reply)
+        return;
+    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply); ids.rem > 0;
+         xcb_res_client_id_value_next(&ids)) {
+        // Which client the answer names, and how many bytes its value holds.
+        const auto& [client, length] = *ids.data;
+        if ((client.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && length >= 4) {
+            const auto pid = *xcb_res_client_id_value_value(ids.data);
+            if (pid > 0 && pid <= static_cast<std::uint32_t>(std::numeric_limits<Pid>::max()) &&
+                !each(client.client, static_cast<Pid>(pid)))
+                return;
+        }
+    }
+}
+
 xcb_get_property_cookie_t property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t atom) {
     return xcb_get_property(c, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, kPropertyWords);
 }
 } // namespace
+
+void internTogether(xcb_connection_t* connection,
+                    std::span<const std::pair<xcb_atom_t*, std::string_view>> names) {
+    std::vector<xcb_intern_atom_cookie_t> asked;
+    asked.reserve(names.size());
+    for (const auto& [atom, name] : names)
+        asked.push_back(xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()));
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const auto reply = own(xcb_intern_atom_reply(connection, asked[i], nullptr));
+        *names[i].first = reply ? reply->atom : XCB_NONE;
+    }
+}
 
 namespace {
 std::string unreachable(const char* display) {
@@ -104,14 +141,15 @@ std::string unreachable(const char* display) {
 }
 } // namespace
 
-std::expected<std::unique_ptr<X11Connection>, std::string> X11Connection::open(const char* display) {
+std::expected<std::unique_ptr<X11Connection>, std::string> X11Connection::open(const char* display,
+                                                                               std::uint32_t rootEvents) {
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(display, &screenNumber);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         return std::unexpected(unreachable(display));
     }
-    return std::unique_ptr<X11Connection>(new X11Connection(connection, screenNumber));
+    return std::unique_ptr<X11Connection>(new X11Connection(connection, screenNumber, rootEvents));
 }
 
 std::expected<void, std::string> X11Connection::reachable(const char* display) {
@@ -123,49 +161,62 @@ std::expected<void, std::string> X11Connection::reachable(const char* display) {
     return {};
 }
 
-X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber)
+X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber, std::uint32_t rootEvents)
     : connection_(connection), screenNumber_(screenNumber) {
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
     for (int i = 0; i < screenNumber_ && screens.rem > 0; ++i)
         xcb_screen_next(&screens);
     root_ = screens.data->root;
-    xcb_ewmh_init_atoms_replies(&ewmh_, xcb_ewmh_init_atoms(connection_, &ewmh_), nullptr);
-    atoms_.wmState = intern(connection_, "WM_STATE");
-    atoms_.wmChangeState = intern(connection_, "WM_CHANGE_STATE");
-    atoms_.wmProtocols = intern(connection_, "WM_PROTOCOLS");
-    atoms_.wmDeleteWindow = intern(connection_, "WM_DELETE_WINDOW");
-    atoms_.gtkApplicationId = intern(connection_, "_GTK_APPLICATION_ID");
-    atoms_.kdeDesktopFile = intern(connection_, "_KDE_NET_WM_DESKTOP_FILE");
-    atoms_.wmClientMachine = intern(connection_, "WM_CLIENT_MACHINE");
-    atoms_.windowOpacity = intern(connection_, "_NET_WM_WINDOW_OPACITY");
-    atoms_.wake = intern(connection_, "_WRENFOLD_WAKE");
-    factAtoms_ = internAll(connection_, kFactProperties);
+    // Every name asked for at once, and the extensions with them: while a whole desktop's reading keeps the
+    // server busy, each round trip of another connection waits its turn.
+    xcb_prefetch_extension_data(connection_, &xcb_randr_id);
+    xcb_prefetch_extension_data(connection_, &xcb_res_id);
+    const auto ewmhAtoms = xcb_ewmh_init_atoms(connection_, &ewmh_);
+    const std::pair<xcb_atom_t*, std::string_view> named[] = {
+        {&atoms_.wmState, "WM_STATE"},
+        {&atoms_.wmChangeState, "WM_CHANGE_STATE"},
+        {&atoms_.wmProtocols, "WM_PROTOCOLS"},
+        {&atoms_.wmDeleteWindow, "WM_DELETE_WINDOW"},
+        {&atoms_.gtkApplicationId, "_GTK_APPLICATION_ID"},
+        {&atoms_.kdeDesktopFile, "_KDE_NET_WM_DESKTOP_FILE"},
+        {&atoms_.wmClientMachine, "WM_CLIENT_MACHINE"},
+        {&atoms_.windowOpacity, "_NET_WM_WINDOW_OPACITY"},
+        {&atoms_.wake, "_WRENFOLD_WAKE"},
+    };
+    const auto facts = requestAtoms(connection_, kFactProperties);
+    internTogether(connection_, named);
+    xcb_ewmh_init_atoms_replies(&ewmh_, ewmhAtoms, nullptr);
+    factAtoms_ = collectAtoms(connection_, facts);
 
     ownWindow_ = xcb_generate_id(connection_);
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, ownWindow_, root_, -1, -1, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    const std::uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootMask);
+    // Once: each change of a root's event mask has the server walk every window of the desktop.
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootEvents);
 
-    if (const auto* randr = xcb_get_extension_data(connection_, &xcb_randr_id); randr && randr->present) {
-        const auto version = own(
-            xcb_randr_query_version_reply(connection_, xcb_randr_query_version(connection_, 1, 5), nullptr));
-        if (version) {
-            randrEventBase_ = randr->first_event;
-            xcb_randr_select_input(connection_, root_,
-                                   XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE |
-                                       XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE);
-        }
+    const auto* randr = xcb_get_extension_data(connection_, &xcb_randr_id);
+    const auto* res = xcb_get_extension_data(connection_, &xcb_res_id);
+    std::optional<xcb_randr_query_version_cookie_t> randrVersion;
+    std::optional<xcb_res_query_version_cookie_t> resVersion;
+    if (randr && randr->present)
+        randrVersion = xcb_randr_query_version(connection_, 1, 5);
+    if (res && res->present)
+        resVersion = xcb_res_query_version(connection_, 1, 2);
+    const auto supportedRequest = requestCardinals(root_, ewmh_._NET_SUPPORTED, XCB_ATOM_ATOM);
+    if (randrVersion && own(xcb_randr_query_version_reply(connection_, *randrVersion, nullptr))) {
+        randrEventBase_ = randr->first_event;
+        xcb_randr_select_input(connection_, root_,
+                               XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE |
+                                   XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE);
     }
-    if (const auto* res = xcb_get_extension_data(connection_, &xcb_res_id); res && res->present) {
-        const auto version =
-            own(xcb_res_query_version_reply(connection_, xcb_res_query_version(connection_, 1, 2), nullptr));
+    if (resVersion) {
+        const auto version = own(xcb_res_query_version_reply(connection_, *resVersion, nullptr));
         hasRes_ = version && (version->server_major > 1 || version->server_minor >= 2);
     }
     char host[256] = {};
     if (::gethostname(host, sizeof host - 1) == 0)
         hostName_ = host;
-    if (const auto supported = cardinals(root_, ewmh_._NET_SUPPORTED, XCB_ATOM_ATOM))
+    if (const auto supported = cardinals(root_, ewmh_._NET_SUPPORTED, supportedRequest))
         hiddenStateSupported_ = std::ranges::find(*supported, ewmh_._NET_WM_STATE_HIDDEN) != supported->end();
     xcb_flush(connection_);
 }
@@ -227,19 +278,45 @@ std::optional<Pid> X11Connection::clientPid(std::optional<xcb_res_query_client_i
     if (!request)
         return std::nullopt;
     const auto reply = own(xcb_res_query_client_ids_reply(connection_, *request, nullptr));
-    if (!reply)
-        return std::nullopt;
-    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
-         xcb_res_client_id_value_next(&ids)) {
-        // Which client the answer names, and how many bytes its value holds.
-        const auto& [client, length] = *ids.data;
-        if ((client.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && length >= 4) {
-            const auto pid = *xcb_res_client_id_value_value(ids.data);
-            if (pid > 0 && pid <= static_cast<std::uint32_t>(std::numeric_limits<Pid>::max()))
-                return static_cast<Pid>(pid);
-        }
+    std::optional<Pid> named;
+    forEachClientPid(reply.get(), [&](std::uint32_t, Pid pid) {
+        named = pid;
+        return false;
+    });
+    return named;
+}
+
+std::vector<xcb_res_query_client_ids_cookie_t>
+X11Connection::requestClientPidsTogether(const std::vector<xcb_window_t>& windows) {
+    std::vector<xcb_res_query_client_ids_cookie_t> requests;
+    if (!hasRes_)
+        return requests;
+    // A few thousand names a request, well inside the longest request a server takes.
+    constexpr std::size_t kPerRequest = 4096;
+    std::vector<xcb_res_client_id_spec_t> specs;
+    for (std::size_t first = 0; first < windows.size(); first += kPerRequest) {
+        specs.clear();
+        for (std::size_t i = first; i < std::min(windows.size(), first + kPerRequest); ++i)
+            specs.push_back({windows[i], XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID});
+        requests.push_back(
+            xcb_res_query_client_ids(connection_, static_cast<std::uint32_t>(specs.size()), specs.data()));
     }
-    return std::nullopt;
+    return requests;
+}
+
+std::map<xcb_window_t, Pid>
+X11Connection::collectClientPids(const std::vector<xcb_res_query_client_ids_cookie_t>& requests) {
+    // The server names each client once, by the base its resource ids share.
+    const auto base = ~xcb_get_setup(connection_)->resource_id_mask;
+    std::map<xcb_window_t, Pid> pids;
+    for (const auto request : requests) {
+        const auto reply = own(xcb_res_query_client_ids_reply(connection_, request, nullptr));
+        forEachClientPid(reply.get(), [&](std::uint32_t client, Pid pid) {
+            pids.emplace(client & base, pid);
+            return true;
+        });
+    }
+    return pids;
 }
 
 std::vector<std::optional<Pid>> X11Connection::clientPids(const std::vector<xcb_window_t>& windows) {
@@ -329,6 +406,9 @@ std::optional<Rect> X11Connection::workArea() {
 struct X11Connection::WindowRequests {
     // Only the groups' requests are sent; the map state's always is.
     FactGroups groups;
+    // Without the server's pid (asked for all windows at once) and without the fallbacks _NET_WM_PID and
+    // WM_NAME (asked for apart, where the first choice is missing).
+    bool firstChoices = false;
     xcb_get_property_cookie_t pid{}, wmClass{}, netName{}, wmName{}, type{}, state{}, wmState{}, transient{},
         desktop{}, extents{}, applicationId{}, desktopFile{}, machine{}, opacity{};
     std::optional<xcb_res_query_client_ids_cookie_t> clientPid{};
@@ -346,27 +426,75 @@ std::vector<std::optional<WindowFacts>> X11Connection::readWindows(const std::ve
     whole.reserve(windows.size());
     for (const auto window : windows)
         whole.push_back({window, FactGroups::all()});
-    return collectWindows(whole, requestWindows(whole));
+    // A whole desktop's reading keeps the server busy while the rest of the start waits for its answers: the
+    // server's pids are asked for in one request, and the fallbacks (_NET_WM_PID, WM_NAME) only of the
+    // windows whose first choice is missing, in a second, much smaller pass.
+    const auto pids = requestClientPidsTogether(windows);
+    const auto requests = requestWindows(whole, true);
+    FirstChoices firstChoices{.serverPids = collectClientPids(pids), .missing = {}};
+    auto facts = collectWindows(whole, requests, &firstChoices);
+    readFallbacks(firstChoices.missing, facts);
+    return facts;
+}
+
+void X11Connection::readFallbacks(const std::vector<Fallback>& missing,
+                                  std::vector<std::optional<WindowFacts>>& facts) {
+    if (missing.empty())
+        return;
+    auto* c = connection_;
+    struct Requests {
+        std::optional<xcb_get_property_cookie_t> pid, wmName;
+        xcb_get_window_attributes_cookie_t attributes;
+    };
+    std::vector<Requests> requests;
+    requests.reserve(missing.size());
+    for (const auto& [index, pid, title] : missing) {
+        const auto window = facts[index]->id;
+        requests.push_back({pid ? std::optional(property(c, window, ewmh_._NET_WM_PID)) : std::nullopt,
+                            title ? std::optional(property(c, window, XCB_ATOM_WM_NAME)) : std::nullopt,
+                            xcb_get_window_attributes(c, window)});
+    }
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        const auto& k = requests[i];
+        const auto reply = [&](std::optional<xcb_get_property_cookie_t> cookie) {
+            return own(cookie ? xcb_get_property_reply(c, *cookie, nullptr) : nullptr);
+        };
+        const auto pid = reply(k.pid);
+        const auto wmName = reply(k.wmName);
+        auto& window = facts[missing[i].index];
+        // Gone since the first pass, as a single reading would have found it.
+        if (!own(xcb_get_window_attributes_reply(c, k.attributes, nullptr))) {
+            window.reset();
+            continue;
+        }
+        if (k.pid)
+            window->pid = claimedPid(pid.get(), window->remote);
+        if (k.wmName)
+            window->title = titleOf(nullptr, wmName.get());
+    }
 }
 
 std::vector<X11Connection::WindowRequests>
-X11Connection::requestWindows(const std::vector<ChangeReads::Facts>& windows) {
+X11Connection::requestWindows(const std::vector<ChangeReads::Facts>& windows, bool firstChoices) {
     auto* c = connection_;
     std::vector<WindowRequests> cookies;
     cookies.reserve(windows.size());
     for (const auto& [window, groups] : windows) {
-        WindowRequests k{.groups = groups};
+        WindowRequests k{.groups = groups, .firstChoices = firstChoices};
         if (groups.has(FactGroups::identity)) {
-            k.pid = property(c, window, ewmh_._NET_WM_PID);
+            if (!firstChoices)
+                k.pid = property(c, window, ewmh_._NET_WM_PID);
             k.wmClass = property(c, window, XCB_ATOM_WM_CLASS);
             k.applicationId = property(c, window, atoms_.gtkApplicationId);
             k.desktopFile = property(c, window, atoms_.kdeDesktopFile);
             k.machine = property(c, window, atoms_.wmClientMachine);
-            k.clientPid = requestClientPid(window);
+            if (!firstChoices)
+                k.clientPid = requestClientPid(window);
         }
         if (groups.has(FactGroups::title)) {
             k.netName = property(c, window, ewmh_._NET_WM_NAME);
-            k.wmName = property(c, window, XCB_ATOM_WM_NAME);
+            if (!firstChoices)
+                k.wmName = property(c, window, XCB_ATOM_WM_NAME);
         }
         if (groups.has(FactGroups::types))
             k.type = property(c, window, ewmh_._NET_WM_WINDOW_TYPE);
@@ -395,7 +523,7 @@ X11Connection::requestWindows(const std::vector<ChangeReads::Facts>& windows) {
 
 std::vector<std::optional<WindowFacts>>
 X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
-                              const std::vector<WindowRequests>& cookies) {
+                              const std::vector<WindowRequests>& cookies, FirstChoices* firstChoices) {
     auto* c = connection_;
     const std::pair<xcb_atom_t, WindowType> typeAtoms[] = {
         {ewmh_._NET_WM_WINDOW_TYPE_NORMAL, WindowType::normal},
@@ -422,14 +550,26 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
         const auto reply = [&](FactGroups::Group group, xcb_get_property_cookie_t cookie) {
             return own(groups.has(group) ? xcb_get_property_reply(c, cookie, nullptr) : nullptr);
         };
-        const auto pid = reply(FactGroups::identity, k.pid);
+        // A fallback's reply, when it was asked for beside its first choice.
+        const auto fallback = [&](FactGroups::Group group, xcb_get_property_cookie_t cookie) {
+            return k.firstChoices ? own<xcb_get_property_reply_t>(nullptr) : reply(group, cookie);
+        };
+        const auto pid = fallback(FactGroups::identity, k.pid);
         const auto wmClass = reply(FactGroups::identity, k.wmClass);
         const auto applicationId = reply(FactGroups::identity, k.applicationId);
         const auto desktopFile = reply(FactGroups::identity, k.desktopFile);
         const auto machine = reply(FactGroups::identity, k.machine);
-        const auto serverPid = groups.has(FactGroups::identity) ? clientPid(k.clientPid) : std::nullopt;
+        std::optional<Pid> serverPid;
+        if (groups.has(FactGroups::identity) && firstChoices) {
+            const auto named =
+                firstChoices->serverPids.find(windows[i].window & ~xcb_get_setup(c)->resource_id_mask);
+            if (named != firstChoices->serverPids.end())
+                serverPid = named->second;
+        } else if (groups.has(FactGroups::identity)) {
+            serverPid = clientPid(k.clientPid);
+        }
         const auto netName = reply(FactGroups::title, k.netName);
-        const auto wmName = reply(FactGroups::title, k.wmName);
+        const auto wmName = fallback(FactGroups::title, k.wmName);
         const auto type = reply(FactGroups::types, k.type);
         const auto state = reply(FactGroups::state, k.state);
         const auto wmState = reply(FactGroups::iconic, k.wmState);
@@ -456,10 +596,8 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
             if (serverPid) {
                 facts.pid = serverPid;
                 facts.pidFromServer = true;
-            } else if (const auto words = propertyWords(pid.get());
-                       !facts.remote && !words.empty() && words.front() > 0 &&
-                       words.front() <= static_cast<std::uint32_t>(std::numeric_limits<Pid>::max())) {
-                facts.pid = static_cast<Pid>(words.front());
+            } else {
+                facts.pid = claimedPid(pid.get(), facts.remote);
             }
             const auto classBytes = propertyBytes(wmClass.get());
             const auto split = classBytes.find('\0');
@@ -473,6 +611,12 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
         }
         if (groups.has(FactGroups::title))
             facts.title = titleOf(netName.get(), wmName.get());
+        if (k.firstChoices) {
+            const bool pidMissing = groups.has(FactGroups::identity) && !serverPid && !facts.remote;
+            const bool titleMissing = groups.has(FactGroups::title) && !facts.title;
+            if (pidMissing || titleMissing)
+                firstChoices->missing.push_back({result.size(), pidMissing, titleMissing});
+        }
         for (const auto atom : wholeWords(windows[i].window, ewmh_._NET_WM_WINDOW_TYPE, type.get())) {
             for (const auto& [known, kind] : typeAtoms) {
                 if (atom == known)

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <expected>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,14 +59,24 @@ struct ChangeReading {
     std::vector<std::optional<WindowFacts>> windows;
 };
 
+// Interns every name at once (one round trip), each atom written where its pair says; XCB_NONE where the
+// server does not answer.
+void internTogether(xcb_connection_t* connection,
+                    std::span<const std::pair<xcb_atom_t*, std::string_view>> names);
+
 // Our own connection to the X server (not the toolkit's), with the EWMH atoms and a small unmapped window of
 // ours. xcb is thread-safe: requests and replies may come from any thread while one thread waits for
 // events. Every read answers what the server answers; an X error (a window destroyed meanwhile) is a missing
 // value, never a crash.
 class X11Connection {
 public:
-    // Connects to `display` (the DISPLAY of the environment when null); the error says why not.
-    static std::expected<std::unique_ptr<X11Connection>, std::string> open(const char* display);
+    // What the desktop's connection hears of the root: its properties and its children's structure.
+    static constexpr std::uint32_t kDesktopRootEvents =
+        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // Connects to `display` (the DISPLAY of the environment when null), hearing `rootEvents` of the root;
+    // the error says why not.
+    static std::expected<std::unique_ptr<X11Connection>, std::string>
+    open(const char* display, std::uint32_t rootEvents = kDesktopRootEvents);
     // Whether an X server answers at `display` (the DISPLAY variable when null), asked before the toolkit
     // starts, which would abort without one; the error says which display did not answer.
     static std::expected<void, std::string> reachable(const char* display);
@@ -140,7 +152,7 @@ private:
     struct WindowRequests;
     struct TitleRequests;
 
-    X11Connection(xcb_connection_t* connection, int screenNumber);
+    X11Connection(xcb_connection_t* connection, int screenNumber, std::uint32_t rootEvents);
     xcb_get_property_cookie_t requestCardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
     // A list property's words, all of them however long: past the first reply, the rest is read in further
     // requests.
@@ -154,9 +166,29 @@ private:
     bool isThisHost(std::string_view machine) const;
     std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, xcb_atom_t property,
                                                         xcb_atom_t type);
-    std::vector<WindowRequests> requestWindows(const std::vector<ChangeReads::Facts>& windows);
+    // `firstChoices`: without the fallbacks of the first choices, which readFallbacks asks for where needed.
+    std::vector<WindowRequests> requestWindows(const std::vector<ChangeReads::Facts>& windows,
+                                               bool firstChoices = false);
+    // A fallback a window's first pass found it needs: its _NET_WM_PID, its WM_NAME.
+    struct Fallback {
+        std::size_t index = 0;
+        bool pid = false;
+        bool title = false;
+    };
+    // What a reading of first choices knows beside each window's requests, and finds missing.
+    struct FirstChoices {
+        std::map<xcb_window_t, Pid> serverPids; // by the client's resource base
+        std::vector<Fallback> missing;
+    };
     std::vector<std::optional<WindowFacts>> collectWindows(const std::vector<ChangeReads::Facts>& windows,
-                                                           const std::vector<WindowRequests>& requests);
+                                                           const std::vector<WindowRequests>& requests,
+                                                           FirstChoices* firstChoices = nullptr);
+    void readFallbacks(const std::vector<Fallback>& missing, std::vector<std::optional<WindowFacts>>& facts);
+    // The pids of the windows' clients, as the X server names them, a few thousand windows a request.
+    std::vector<xcb_res_query_client_ids_cookie_t>
+    requestClientPidsTogether(const std::vector<xcb_window_t>& windows);
+    std::map<xcb_window_t, Pid>
+    collectClientPids(const std::vector<xcb_res_query_client_ids_cookie_t>& requests);
     std::vector<TitleRequests> requestTitles(const std::vector<xcb_window_t>& windows);
     std::vector<std::optional<std::optional<std::string>>>
     collectTitles(const std::vector<TitleRequests>& requests);

@@ -28,18 +28,13 @@ namespace {
 template <class Reply> std::unique_ptr<Reply, decltype(&std::free)> own(Reply* reply) {
     return {reply, &std::free};
 }
-
-xcb_atom_t intern(xcb_connection_t* connection, std::string_view name) {
-    const auto reply = own(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-        nullptr));
-    return reply ? reply->atom : XCB_NONE;
-}
 } // namespace
 
 std::expected<std::unique_ptr<X11DesktopSettings>, std::string>
 X11DesktopSettings::open(const char* display, Scheduler& scheduler, SystemLog& log) {
-    auto connection = X11Connection::open(display);
+    // This connection hears of the manager only: the root's structure (where a new manager announces itself)
+    // and not its properties or screens, which the desktop's own connection follows.
+    auto connection = X11Connection::open(display, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     if (!connection)
         return std::unexpected(connection.error());
     return std::unique_ptr<X11DesktopSettings>(
@@ -50,13 +45,13 @@ X11DesktopSettings::X11DesktopSettings(std::unique_ptr<X11Connection> connection
                                        SystemLog& log)
     : connection_(std::move(connection)), log_(log) {
     auto* c = connection_->xcb();
-    selection_ = intern(c, "_XSETTINGS_S" + std::to_string(connection_->screenNumber()));
-    settingsAtom_ = intern(c, "_XSETTINGS_SETTINGS");
-    manager_ = intern(c, "MANAGER");
-    // This connection hears of the manager only: the root's structure (where a new manager announces itself)
-    // and not its properties or screens, which the desktop's own connection follows.
-    const std::uint32_t rootMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(c, connection_->root(), XCB_CW_EVENT_MASK, &rootMask);
+    // Asked together, with the extension: each round trip waits its turn while the desktop's first reading
+    // keeps the server busy.
+    xcb_prefetch_extension_data(c, &xcb_xfixes_id);
+    const std::string selection = "_XSETTINGS_S" + std::to_string(connection_->screenNumber());
+    const std::pair<xcb_atom_t*, std::string_view> named[] = {
+        {&selection_, selection}, {&settingsAtom_, "_XSETTINGS_SETTINGS"}, {&manager_, "MANAGER"}};
+    x11::internTogether(c, named);
     if (connection_->randrEventBase())
         xcb_randr_select_input(c, connection_->root(), 0);
     // XFixes also tells of an owner that goes without a word.

@@ -2,12 +2,14 @@
 #include "platform/host/QtScheduler.h"
 #include "platform/sim/CapturingSystemLog.h"
 #include "platform/x11/X11DesktopState.h"
+#include "support/X11PropertyWriter.h"
 #include "support/XServerTest.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace wrenfold::platform {
 namespace {
@@ -100,6 +102,103 @@ TEST_F(X11DesktopReadingTest, AfterEachChangeTheKeptFactsEqualAWholeReadingOfThe
         }
         EXPECT_TRUE(waitUntil([&] { return kept(window) == whole->readWindow(window); })) << change;
         EXPECT_TRUE(waitUntil([&] { return kept(other) == whole->readWindow(other); })) << change;
+    }
+}
+
+// Sets an 8-bit text property.
+void setText(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+             const std::string& value) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                        static_cast<std::uint32_t>(value.size()), value.data());
+}
+
+// A whole reading asks for WM_NAME only where _NET_WM_NAME is missing: each window still ends with the title
+// (and the server's pid) a reading of every property at once gives, and a window gone has no facts.
+TEST_F(X11DesktopReadingTest, AWindowLackingItsNetTitleGetsItsOlderTitle) {
+    testing::X11PropertyWriter writer(server->display());
+    const auto utf8 = writer.atom("UTF8_STRING");
+    const auto netName = writer.atom("_NET_WM_NAME");
+    const struct {
+        const char* what;
+        std::optional<std::string> netName, wmName;
+        std::optional<std::string> title;
+    } cases[] = {
+        {"both titles", "Net title", "Old title", "Net title"},
+        {"WM_NAME alone, Latin-1", {}, "Caf\xe9", "Caf\xc3\xa9"},
+        {"an empty _NET_WM_NAME", "", "Old title", ""},
+        {"no title", {}, {}, {}},
+    };
+    std::vector<xcb_window_t> windows;
+    for (const auto& c : cases) {
+        const auto window = writer.createUnmappedWindow();
+        if (c.netName)
+            setText(writer.xcb(), window, netName, utf8, *c.netName);
+        if (c.wmName)
+            setText(writer.xcb(), window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, *c.wmName);
+        windows.push_back(window);
+    }
+    const auto gone = writer.createUnmappedWindow();
+    xcb_destroy_window(writer.xcb(), gone);
+    writer.sync();
+    windows.push_back(gone);
+
+    const auto read = whole->readWindows(windows);
+    ASSERT_EQ(read.size(), windows.size());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        ASSERT_TRUE(read[i]) << c.what;
+        EXPECT_EQ(read[i]->title, c.title) << c.what;
+        EXPECT_EQ(read[i]->pid, ::getpid()) << c.what;
+        EXPECT_TRUE(read[i]->pidFromServer) << c.what;
+        x11::ChangeReads asked;
+        asked.windows.push_back({windows[i], x11::FactGroups::all()});
+        EXPECT_EQ(read[i], whole->readChanges(asked).windows.front()) << c.what;
+    }
+    EXPECT_FALSE(read.back());
+}
+
+// Without the X server's pids (a server without the X-Resource extension) a whole reading reads each window's
+// _NET_WM_PID, except of a window of another host, whose pid names no process here.
+TEST(X11ReadingWithoutServerPids, AWindowsClaimedPidIsReadWhereTheServerNamesNone) {
+    std::string whyNot;
+    const auto server = testing::XServer::start(whyNot, {"1280x800"}, {"-extension", "X-Resource"});
+    if (!server)
+        GTEST_SKIP() << whyNot;
+    auto opened = x11::X11Connection::open(server->display().c_str());
+    ASSERT_TRUE(opened) << opened.error();
+    auto& connection = **opened;
+    testing::X11PropertyWriter writer(server->display());
+    const struct {
+        const char* what;
+        std::uint32_t claimed;
+        std::optional<std::string> host;
+        std::optional<Pid> pid;
+    } cases[] = {
+        {"a claim", 4242, {}, 4242},
+        {"no claim", 0, {}, {}},
+        {"a claim of this host", 4243, "localhost", 4243},
+        {"a claim of another host", 4244, "elsewhere.invalid", {}},
+    };
+    std::vector<xcb_window_t> windows;
+    for (const auto& c : cases) {
+        const auto window = writer.createUnmappedWindow();
+        if (c.claimed)
+            writer.setCardinals(window, "_NET_WM_PID", {c.claimed});
+        if (c.host)
+            setText(writer.xcb(), window, writer.atom("WM_CLIENT_MACHINE"), XCB_ATOM_STRING, *c.host);
+        windows.push_back(window);
+    }
+    writer.sync();
+    const auto read = connection.readWindows(windows);
+    ASSERT_EQ(read.size(), windows.size());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        ASSERT_TRUE(read[i]) << c.what;
+        EXPECT_EQ(read[i]->pid, c.pid) << c.what;
+        EXPECT_FALSE(read[i]->pidFromServer) << c.what;
+        x11::ChangeReads asked;
+        asked.windows.push_back({windows[i], x11::FactGroups::all()});
+        EXPECT_EQ(read[i], connection.readChanges(asked).windows.front()) << c.what;
     }
 }
 
