@@ -2,6 +2,7 @@
 #include "platform/sim/ManualDispatchQueues.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
 
@@ -9,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wrenfold::platform {
@@ -29,15 +34,73 @@ TEST(HostAppIcons, ReadsImageFilesAndTheIconABundleKeeps) {
     const testing::TempDir dir;
     const HostAppIcons icons;
     writeImage(dir / "picture.png", Qt::red);
+    writeImage(dir / "mislabelled.xpm", Qt::green);
     writeImage(dir / "Tool.app/Contents/Resources/AppIcon.png", Qt::blue);
     std::filesystem::create_directories(dir / "Plain.app/Contents");
     std::ofstream(dir / "notes.txt") << "not an image";
 
     EXPECT_EQ(icons.iconForFile(dir / "picture.png")->pixelColor(0, 0), QColor(Qt::red));
+    // A PNG under another format's name still reads.
+    EXPECT_EQ(icons.iconForFile(dir / "mislabelled.xpm")->pixelColor(0, 0), QColor(Qt::green));
     EXPECT_EQ(icons.iconForFile(dir / "Tool.app")->pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(icons.iconForFile(dir / "Plain.app"), std::nullopt);
     EXPECT_EQ(icons.iconForFile(dir / "notes.txt"), std::nullopt);
     EXPECT_EQ(icons.iconForFile(dir / "missing.png"), std::nullopt);
+}
+
+// Icons are PNG and SVG files: reading them, and keeping a window's icon as a PNG file, loads the SVG plugin
+// at most, not every image format plugin (each mapped and resident for the rest of the run). The kept icon
+// reads back pixel for pixel, translucent ones and odd widths included.
+TEST(HostAppIcons, IconsReadAndKeptLoadNoOtherImagePluginAndKeepEveryPixel) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, with no plugin loaded yet
+    const testing::TempDir dir;
+    // A red pixel, written as bytes: Qt's image writer would load the plugins itself.
+    constexpr std::array<unsigned char, 69> kRedPixel{
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+        0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
+        0x00, 0x90, 0x77, 0x53, 0xde, 0x00, 0x00, 0x00, 0x0c, 0x49, 0x44, 0x41, 0x54, 0x78,
+        0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0xc9, 0xfe, 0x92,
+        0xef, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    std::ofstream(dir / "picture.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kRedPixel.data()),
+               static_cast<std::streamsize>(kRedPixel.size()));
+    std::ofstream(dir / "vector.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">)"
+                                         R"(<rect width="4" height="4" fill="#ff00ff"/></svg>)";
+    const auto loadedPlugins = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::set<std::string> plugins;
+        for (std::string line; std::getline(maps, line);) {
+            if (const auto at = line.find("/imageformats/"); at != std::string::npos)
+                plugins.insert(line.substr(at + std::string_view("/imageformats/").size()));
+        }
+        return plugins;
+    };
+    WRENFOLD_EXPECT_IN_CHILD([&] {
+        QImage window(5, 3, QImage::Format_ARGB32);
+        for (int y = 0; y < window.height(); ++y) {
+            for (int x = 0; x < window.width(); ++x)
+                window.setPixel(x, y, qRgba(40 * x, 80 * y, 200, x == 4 ? 0 : 255 - 60 * y));
+        }
+        const auto windowIcons = [&](std::string_view) { return std::optional(window); };
+        const auto kept = dir / "kept";
+        const HostAppIcons icons(IconTheme({}, {}, ""), HostAppIcons::kDefaultIconSize, windowIcons, kept);
+        const auto png = icons.iconForFile(dir / "picture.png");
+        const bool keptIcon = icons.iconOfRunningApplication("x11.xcalc").has_value();
+        const auto afterPng = loadedPlugins();
+        const HostAppIcons restarted(IconTheme({}, {}, ""), HostAppIcons::kDefaultIconSize, {}, kept);
+        const auto reread = restarted.iconOfRunningApplication("x11.xcalc");
+        const auto svg = icons.iconForFile(dir / "vector.svg");
+        const auto afterSvg = loadedPlugins();
+        for (const auto& plugin : afterSvg)
+            std::fprintf(stderr, "loaded %s\n", plugin.c_str());
+        if (!reread || reread->convertToFormat(QImage::Format_ARGB32) != window)
+            std::fprintf(stderr, "the kept icon reads back otherwise\n");
+        return png && png->pixelColor(0, 0) == QColor(Qt::red) && keptIcon && afterPng.empty() && reread &&
+               reread->convertToFormat(QImage::Format_ARGB32) == window && svg && afterSvg.size() <= 1 &&
+               (afterSvg.empty() || afterSvg.begin()->find("svg") != std::string::npos);
+    });
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(HostAppIcons, StatusTellsAReplacedFileApart) {

@@ -5,6 +5,7 @@
 #include "platform/host/FolderChanges.h"
 #include "platform/host/XdgDataDirectories.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 #include <glib.h>
@@ -128,7 +129,12 @@ std::uint8_t extensionBit(std::string_view extension) {
 const std::vector<std::string>& extensions() {
     static const std::vector<std::string> readable = [] {
         std::vector<std::string> list{".png", ".xpm"};
-        if (QImageReader::supportedImageFormats().contains("svg"))
+        // Asked of the SVG reader alone: the list of every readable format loads each image format plugin.
+        QByteArray document(R"(<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"/>)");
+        QBuffer buffer(&document);
+        QImageReader svg(&buffer, "svg");
+        svg.setAutoDetectImageFormat(false);
+        if (svg.canRead())
             list.emplace_back(".svg");
         return list;
     }();
