@@ -102,9 +102,8 @@ std::optional<std::vector<unsigned char>> encodePng(const QImage& icon) {
     image.format = PNG_FORMAT_RGBA;
     // In components, one byte each here.
     const auto stride = static_cast<png_int_32>(pixels.bytesPerLine());
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.constBits(), stride, nullptr))
-        return std::nullopt;
+    // Room for the largest file the image can make, so that it is compressed once.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::vector<unsigned char> bytes(size);
     if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.constBits(), stride, nullptr))
         return std::nullopt;
