@@ -17,6 +17,11 @@ public:
     // other threads of that arena reuse them, where the cache would hold them until the thread runs again.
     // Any thread; does nothing on an allocator without such caches.
     virtual void releaseThreadCache() = 0;
+    // Unmaps the pages of the program's own code and read-only data (fonts and resources among them), which
+    // the start and each burst of work fault in around what they run and which then stay mapped: they stay
+    // in the system's file cache, clean, and map again from there, without a read, where next used. Main
+    // thread; does nothing where the program's mappings cannot be found.
+    virtual void returnProgramPages() = 0;
 };
 
 } // namespace wrenfold::platform

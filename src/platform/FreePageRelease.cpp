@@ -25,6 +25,7 @@ void FreePageRelease::checkWhenQuiet() {
     if (letGoOfSpares_)
         letGoOfSpares_();
     pages_.returnFreePages();
+    pages_.returnProgramPages();
 }
 
 } // namespace wrenfold::platform

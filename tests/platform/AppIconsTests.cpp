@@ -2,6 +2,7 @@
 #include "platform/sim/ManualDispatchQueues.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/TestPlatform.h"
 
@@ -9,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wrenfold::platform {
@@ -29,15 +34,88 @@ TEST(HostAppIcons, ReadsImageFilesAndTheIconABundleKeeps) {
     const testing::TempDir dir;
     const HostAppIcons icons;
     writeImage(dir / "picture.png", Qt::red);
+    writeImage(dir / "mislabelled.xpm", Qt::green);
     writeImage(dir / "Tool.app/Contents/Resources/AppIcon.png", Qt::blue);
     std::filesystem::create_directories(dir / "Plain.app/Contents");
     std::ofstream(dir / "notes.txt") << "not an image";
 
     EXPECT_EQ(icons.iconForFile(dir / "picture.png")->pixelColor(0, 0), QColor(Qt::red));
+    // A PNG under another format's name still reads.
+    EXPECT_EQ(icons.iconForFile(dir / "mislabelled.xpm")->pixelColor(0, 0), QColor(Qt::green));
     EXPECT_EQ(icons.iconForFile(dir / "Tool.app")->pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(icons.iconForFile(dir / "Plain.app"), std::nullopt);
     EXPECT_EQ(icons.iconForFile(dir / "notes.txt"), std::nullopt);
     EXPECT_EQ(icons.iconForFile(dir / "missing.png"), std::nullopt);
+}
+
+// Icons are PNG and SVG files: reading them, looking them up in a theme and keeping a window's icon as a PNG
+// file load no image format plugin (each would stay mapped and resident for the rest of the run) until an SVG
+// icon is drawn, and then the SVG plugin alone. The kept icon reads back pixel for pixel, translucent ones
+// and odd widths included.
+TEST(HostAppIcons, IconsReadAndKeptLoadNoOtherImagePluginAndKeepEveryPixel) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, with no plugin loaded yet
+    const testing::TempDir dir;
+    // A red pixel, written as bytes: Qt's image writer would load the plugins itself.
+    constexpr std::array<unsigned char, 69> kRedPixel{
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+        0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
+        0x00, 0x90, 0x77, 0x53, 0xde, 0x00, 0x00, 0x00, 0x0c, 0x49, 0x44, 0x41, 0x54, 0x78,
+        0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0xc9, 0xfe, 0x92,
+        0xef, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    const auto theme = dir / "icons/hicolor";
+    std::filesystem::create_directories(theme / "48x48/apps");
+    std::filesystem::create_directories(theme / "scalable/apps");
+    std::filesystem::create_directories(dir / "applications");
+    std::ofstream(theme / "index.theme")
+        << "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps,scalable/apps\n\n"
+           "[48x48/apps]\nSize=48\nType=Threshold\n\n"
+           "[scalable/apps]\nSize=48\nMinSize=8\nMaxSize=512\nType=Scalable\n";
+    std::ofstream(theme / "48x48/apps/viewer.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kRedPixel.data()),
+               static_cast<std::streamsize>(kRedPixel.size()));
+    std::ofstream(theme / "scalable/apps/vector.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">)"
+           R"(<rect width="4" height="4" fill="#ff00ff"/></svg>)";
+    for (const char* name : {"viewer", "vector"})
+        std::ofstream(dir / "applications" / (std::string(name) + ".desktop"))
+            << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=true\nIcon=" << name << "\n";
+    const auto loadedPlugins = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::set<std::string> plugins;
+        for (std::string line; std::getline(maps, line);) {
+            if (const auto at = line.find("/imageformats/"); at != std::string::npos)
+                plugins.insert(line.substr(at + std::string_view("/imageformats/").size()));
+        }
+        return plugins;
+    };
+    WRENFOLD_EXPECT_IN_CHILD([&] {
+        QImage window(5, 3, QImage::Format_ARGB32);
+        for (int y = 0; y < window.height(); ++y) {
+            for (int x = 0; x < window.width(); ++x)
+                window.setPixel(x, y, qRgba(40 * x, 80 * y, 200, x == 4 ? 0 : 255 - 60 * y));
+        }
+        const auto windowIcons = [&](std::string_view) { return std::optional(window); };
+        const auto kept = dir / "kept";
+        const HostAppIcons icons(IconTheme({dir / "icons"}, {}, "hicolor"), 48, windowIcons, kept);
+        const auto png = icons.iconForFile(theme / "48x48/apps/viewer.png");
+        const auto themed = icons.iconForFile(dir / "applications/viewer.desktop");
+        const bool keptIcon = icons.iconOfRunningApplication("x11.xcalc").has_value();
+        const HostAppIcons restarted(IconTheme({}, {}, ""), HostAppIcons::kDefaultIconSize, {}, kept);
+        const auto reread = restarted.iconOfRunningApplication("x11.xcalc");
+        const auto afterPng = loadedPlugins();
+        const auto svg = icons.iconForFile(dir / "applications/vector.desktop");
+        const auto afterSvg = loadedPlugins();
+        for (const auto& plugin : afterSvg)
+            std::fprintf(stderr, "loaded %s\n", plugin.c_str());
+        if (!reread || reread->convertToFormat(QImage::Format_ARGB32) != window)
+            std::fprintf(stderr, "the kept icon reads back otherwise\n");
+        return png && png->pixelColor(0, 0) == QColor(Qt::red) && themed &&
+               themed->pixelColor(0, 0) == QColor(Qt::red) && keptIcon && afterPng.empty() && reread &&
+               reread->convertToFormat(QImage::Format_ARGB32) == window && svg && afterSvg.size() <= 1 &&
+               (afterSvg.empty() || afterSvg.begin()->find("svg") != std::string::npos);
+    });
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(HostAppIcons, StatusTellsAReplacedFileApart) {

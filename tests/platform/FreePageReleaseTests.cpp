@@ -16,15 +16,19 @@ struct FreePages : ::testing::Test {
     FreePageRelease release{clock, scheduler, pages};
 };
 
+// The program's own pages go back with the allocator's: what the burst ran stays mapped until then.
 TEST_F(FreePages, AreGivenBackOnceTheWorkHasBeenQuietAndThenNothingWakesAtRest) {
     release.noteActivity();
     scheduler.advance(FreePageRelease::kQuietPeriod - 1);
     EXPECT_EQ(pages.returns, 0);
+    EXPECT_EQ(pages.programPageReturns, 0);
     scheduler.advance(1);
     EXPECT_EQ(pages.returns, 1);
+    EXPECT_EQ(pages.programPageReturns, 1);
     EXPECT_EQ(scheduler.pendingCount(), 0U);
     scheduler.advance(600);
     EXPECT_EQ(pages.returns, 1);
+    EXPECT_EQ(pages.programPageReturns, 1);
 }
 
 TEST_F(FreePages, WaitForQuietAfterTheLatestOfABurstWithOneTimerAtATime) {

@@ -18,6 +18,7 @@ public:
     void returnFreePages() override;
     void useWorkerArena() override;
     void releaseThreadCache() override;
+    void returnProgramPages() override;
 
 private:
     using Mallctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);

@@ -7,10 +7,14 @@
 #include <QString>
 
 #include <glib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -19,15 +23,30 @@ namespace wrenfold::platform {
 namespace {
 
 // Scalable images are drawn `scalableSize` pixels square; bitmaps keep their size.
+QImage readWith(QImageReader& reader, int scalableSize) {
+    if (scalableSize > 0 && reader.format() == "svg")
+        reader.setScaledSize(QSize(scalableSize, scalableSize));
+    return reader.read();
+}
+
+// The format its extension names is tried alone first: a reader left to find the format itself loads every
+// image format plugin there is to ask each (GIF, ICO, JPEG with its library, about 0.3 MiB resident for
+// good), even for the PNG and SVG files icons are. A file whose content is not what its name says is read
+// the finding way after.
 std::optional<QImage> readImage(const std::filesystem::path& path, int scalableSize = 0) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return std::nullopt;
     }
-    QImageReader reader(QString::fromStdString(path.string()));
-    if (scalableSize > 0 && reader.format() == "svg")
-        reader.setScaledSize(QSize(scalableSize, scalableSize));
-    QImage image = reader.read();
+    const QString file = QString::fromStdString(path.string());
+    if (const std::string extension = path.extension().string(); extension.size() > 1) {
+        QImageReader named(file, QByteArray(extension.c_str() + 1).toLower());
+        named.setAutoDetectImageFormat(false);
+        if (QImage image = readWith(named, scalableSize); !image.isNull())
+            return image;
+    }
+    QImageReader reader(file);
+    QImage image = readWith(reader, scalableSize);
     return image.isNull() ? std::nullopt : std::optional(std::move(image));
 }
 
@@ -53,12 +72,56 @@ void takeLater(std::int64_t& seconds, std::int64_t& nanoseconds, std::int64_t ot
     }
 }
 
+// A PNG file's bytes without the chunks naming a colour space (libpng's simple writer adds sRGB): the toolkit
+// would give the image read from them a colour space the window's icon never had, and the two would no
+// longer compare equal.
+std::vector<unsigned char> withoutColourSpace(const std::vector<unsigned char>& png) {
+    constexpr std::size_t kSignature = 8;
+    std::vector<unsigned char> kept(png.begin(), png.begin() + kSignature);
+    for (std::size_t at = kSignature; at + 12 <= png.size();) {
+        const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
+                                   (std::size_t{png[at + 2]} << 8) | std::size_t{png[at + 3]};
+        const std::string_view type(reinterpret_cast<const char*>(&png[at + 4]), 4);
+        const std::size_t end = std::min(png.size(), at + 12 + length);
+        if (type != "sRGB" && type != "gAMA" && type != "cHRM" && type != "iCCP")
+            kept.insert(kept.end(), png.begin() + static_cast<std::ptrdiff_t>(at),
+                        png.begin() + static_cast<std::ptrdiff_t>(end));
+        at = end;
+    }
+    return kept;
+}
+
+// The icon as a PNG file's bytes, through libpng (which the toolkit's own PNG support already maps): the
+// toolkit's image writer first loads every image format plugin there is to ask whether one writes PNG.
+std::optional<std::vector<unsigned char>> encodePng(const QImage& icon) {
+    const QImage pixels = icon.convertToFormat(QImage::Format_RGBA8888);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(pixels.width());
+    image.height = static_cast<png_uint_32>(pixels.height());
+    image.format = PNG_FORMAT_RGBA;
+    // In components, one byte each here.
+    const auto stride = static_cast<png_int_32>(pixels.bytesPerLine());
+    // Room for the largest file the image can make, so that it is compressed once.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::vector<unsigned char> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.constBits(), stride, nullptr))
+        return std::nullopt;
+    bytes.resize(size);
+    return withoutColourSpace(bytes);
+}
+
 // Written whole or not at all, so a cell never reads half an icon.
 bool writeIcon(const std::filesystem::path& file, const QImage& icon) {
+    const auto png = encodePng(icon);
+    if (!png)
+        return false;
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     QSaveFile out(QString::fromStdString(file.string()));
-    return out.open(QIODevice::WriteOnly) && icon.save(&out, "PNG") && out.commit();
+    const auto length = static_cast<qint64>(png->size());
+    return out.open(QIODevice::WriteOnly) &&
+           out.write(reinterpret_cast<const char*>(png->data()), length) == length && out.commit();
 }
 
 } // namespace

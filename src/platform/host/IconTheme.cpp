@@ -5,6 +5,7 @@
 #include "platform/host/FolderChanges.h"
 #include "platform/host/XdgDataDirectories.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 #include <glib.h>
@@ -125,12 +126,16 @@ std::uint8_t extensionBit(std::string_view extension) {
     return static_cast<std::uint8_t>(1U << index);
 }
 
-const std::vector<std::string>& extensions() {
-    static const std::vector<std::string> readable = [] {
-        std::vector<std::string> list{".png", ".xpm"};
-        if (QImageReader::supportedImageFormats().contains("svg"))
-            list.emplace_back(".svg");
-        return list;
+// Whether SVG files can be read, asked of the SVG reader alone (the list of every readable format loads each
+// image format plugin) and only once a theme offers an SVG file for a name, so the plugin and Qt Svg load
+// only where one is drawn.
+bool readsSvg() {
+    static const bool readable = [] {
+        QByteArray document(R"(<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"/>)");
+        QBuffer buffer(&document);
+        QImageReader svg(&buffer, "svg");
+        svg.setAutoDetectImageFormat(false);
+        return svg.canRead();
     }();
     return readable;
 }
@@ -343,11 +348,11 @@ std::optional<std::filesystem::path> IconTheme::Scan::fileIn(std::size_t slot,
     if (found == 0)
         return std::nullopt;
     const std::filesystem::path folder = folderPath(root, relative);
-    for (const auto& extension : extensions()) {
-        if ((found & extensionBit(extension)) == 0)
+    for (const std::string_view extension : kExtensions) {
+        if ((found & extensionBit(extension)) == 0 || (extension == ".svg" && !readsSvg()))
             continue;
         std::error_code error;
-        auto file = folder / (std::string(name) + extension);
+        auto file = folder / (std::string(name).append(extension));
         if (std::filesystem::is_regular_file(file, error))
             return file;
     }

@@ -1,0 +1,79 @@
+#include "platform/host/ProgramPages.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <link.h>
+#include <string>
+#include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <utility>
+
+namespace wrenfold::platform {
+
+namespace {
+
+// The modules are loaded from beside the executable, under names of their own.
+bool isOwnModule(std::string_view name) {
+    const auto slash = name.rfind('/');
+    return name.substr(slash == std::string_view::npos ? 0 : slash + 1).starts_with("libwrenfold_");
+}
+
+bool tracerAttached() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("TracerPid:"))
+            return std::strtol(line.c_str() + std::string_view("TracerPid:").size(), nullptr, 10) != 0;
+    }
+    return false;
+}
+
+struct Collection {
+    std::vector<PageRange> ranges;
+    bool executableSeen = false;
+};
+
+int collect(dl_phdr_info* info, std::size_t, void* data) {
+    auto& collection = *static_cast<Collection*>(data);
+    // The loader lists the executable first.
+    const bool executable = !collection.executableSeen;
+    collection.executableSeen = true;
+    if (!executable && !(info->dlpi_name && isOwnModule(info->dlpi_name)))
+        return 0;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& header = info->dlpi_phdr[i];
+        if (header.p_type != PT_LOAD || (header.p_flags & PF_W) != 0)
+            continue;
+        // Inward to whole pages: a page shared with a writable segment holds data written at load.
+        const std::uintptr_t begin = info->dlpi_addr + header.p_vaddr;
+        const std::uintptr_t start = (begin + page - 1) & ~(page - 1);
+        const std::uintptr_t end = (begin + header.p_memsz) & ~(page - 1);
+        if (end > start)
+            collection.ranges.push_back({start, end - start});
+    }
+    return 0;
+}
+
+} // namespace
+
+std::vector<PageRange> programReadOnlyPages() {
+    Collection collection;
+    dl_iterate_phdr(collect, &collection);
+    return std::move(collection.ranges);
+}
+
+std::size_t unmapProgramReadOnlyPages() {
+    if (tracerAttached())
+        return 0;
+    std::size_t covered = 0;
+    for (const PageRange& range : programReadOnlyPages()) {
+        // Clean file pages only (the loader never writes into a segment without write permission), so
+        // dropping them loses nothing.
+        if (madvise(reinterpret_cast<void*>(range.start), range.length, MADV_DONTNEED) == 0)
+            covered += range.length;
+    }
+    return covered;
+}
+
+} // namespace wrenfold::platform

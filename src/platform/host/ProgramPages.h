@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace wrenfold::platform {
+
+// A page-aligned range of the program's address space.
+struct PageRange {
+    std::uintptr_t start = 0;
+    std::size_t length = 0;
+};
+
+// The program's own read-only file mappings: the code and read-only data of the executable and of the
+// modules it ships beside it (the libwrenfold_ libraries), trimmed to the pages they alone hold, so that no
+// page of a writable segment (relocated data) is among them.
+std::vector<PageRange> programReadOnlyPages();
+
+// Unmaps the pages of `programReadOnlyPages` from the process (they stay in the file cache and map again on
+// their next use) and returns the bytes covered; nothing while a debugger is attached, whose breakpoints are
+// written into the code pages and would be lost with them.
+std::size_t unmapProgramReadOnlyPages();
+
+} // namespace wrenfold::platform

@@ -1,0 +1,74 @@
+#include "platform/host/ProgramPages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace wrenfold::platform;
+
+namespace {
+
+// Resident KiB of a file's mappings: the read-only ones and the writable ones.
+struct Residence {
+    long readOnly = 0;
+    long writable = 0;
+};
+
+Residence residenceOfMappingsOf(const std::string& file) {
+    Residence residence;
+    std::ifstream smaps("/proc/self/smaps");
+    bool inFile = false;
+    bool writable = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::istringstream fields(line);
+        std::string range;
+        std::string permissions;
+        fields >> range >> permissions;
+        if (range.find('-') != std::string::npos && permissions.size() == 4) {
+            std::string offset, device, inode, path;
+            fields >> offset >> device >> inode >> path;
+            inFile = path == file;
+            writable = permissions[1] == 'w';
+        } else if (inFile && range == "Rss:") {
+            (writable ? residence.writable : residence.readOnly) += std::stol(permissions);
+        }
+    }
+    return residence;
+}
+
+std::string executablePath() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+
+} // namespace
+
+// The executable's code and read-only data leave the resident set, its relocated and written data stay (they
+// would be lost), and the program runs on from the pages it maps again.
+TEST(ProgramPages, TheExecutablesReadOnlyPagesLeaveTheResidentSetAndItsDataStays) {
+    const auto ranges = programReadOnlyPages();
+    ASSERT_FALSE(ranges.empty());
+    const auto code = reinterpret_cast<std::uintptr_t>(&programReadOnlyPages);
+    bool codeCovered = false;
+    for (const PageRange& range : ranges) {
+        EXPECT_EQ(range.start % 4096, 0U);
+        EXPECT_EQ(range.length % 4096, 0U);
+        codeCovered = codeCovered || (code >= range.start && code < range.start + range.length);
+    }
+    EXPECT_TRUE(codeCovered) << "the executable's code is not among the ranges";
+
+    static volatile int written = 0;
+    written = 42;
+    const std::string file = executablePath();
+    const Residence before = residenceOfMappingsOf(file);
+    ASSERT_GT(before.readOnly, 256) << "the test's own run should have mapped much of its code";
+    EXPECT_GT(unmapProgramReadOnlyPages(), 0U);
+    const Residence after = residenceOfMappingsOf(file);
+    EXPECT_LT(after.readOnly, before.readOnly / 2);
+    EXPECT_GE(after.writable, before.writable);
+    EXPECT_EQ(written, 42);
+}
