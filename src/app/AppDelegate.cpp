@@ -76,7 +76,8 @@ AppDelegate::AppDelegate(Services services)
                                        .environment = services_.environment,
                                        .log = services_.log,
                                        .defaults = services_.defaults,
-                                       .paths = services_.paths})),
+                                       .paths = services_.paths,
+                                       .mainThreadSchedule = services_.mainThreadSchedule})),
       elementCache_(std::make_unique<AXElementCache>()),
       stores_(std::make_unique<AppStores>(
           AppStores::Services{.clock = services_.clock,

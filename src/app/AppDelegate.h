@@ -32,6 +32,7 @@ namespace wrenfold {
 namespace platform {
 class Accessibility;
 class AllocatorPages;
+class ThreadSchedule;
 class ProgramCopies;
 class AppActivation;
 class AppIcons;
@@ -192,6 +193,9 @@ public:
         // The allocator's kept free pages, given back once the window list has been quiet for a while after
         // changes; without it they stay with the allocator.
         platform::AllocatorPages* allocatorPages = nullptr;
+        // The main thread's scheduling totals, which the stall trace splits a stall by; without them a
+        // stall line gives only the lateness.
+        platform::ThreadSchedule* mainThreadSchedule = nullptr;
         // The other running copies of this program on the desktop; without them none is looked for.
         platform::ProgramCopies* programCopies = nullptr;
         // The badges applications give their launcher entries; without them badges come from the native

@@ -25,6 +25,7 @@
 #include "platform/host/HostProcesses.h"
 #include "platform/host/HostRecentDocuments.h"
 #include "platform/host/HostScreens.h"
+#include "platform/host/HostThreadSchedule.h"
 #include "platform/host/HttpClientModule.h"
 #include "platform/host/IconTheme.h"
 #include "platform/host/InotifyDirectoryEvents.h"
@@ -120,6 +121,7 @@ Application::Application()
       log_(std::make_unique<platform::StderrSystemLog>(*clock_)),
       scheduler_(std::make_unique<platform::QtScheduler>()),
       allocatorPages_(std::make_unique<platform::HostAllocatorPages>()),
+      mainThreadSchedule_(std::make_unique<platform::HostThreadSchedule>()),
       queues_(std::make_unique<platform::ThreadDispatchQueues>(allocatorPages_.get())) {
     LaunchEnvironmentScrub::unsetInheritedTerminalVariables(*environment_);
     paths_ = std::make_unique<platform::Paths>(platform::Paths::fromEnvironment(*environment_));
@@ -372,6 +374,7 @@ void Application::launchDelegate(const Desktop& desktop) {
         .desktopAppearance = desktopAppearance_.get(),
         .hasNativeVuze = desktop.hasNativeVuze,
         .allocatorPages = allocatorPages_.get(),
+        .mainThreadSchedule = mainThreadSchedule_.get(),
         .programCopies = &desktop.programCopies,
         .launcherBadges = launcherBadges_.get(),
         .sound = sound_.get(),

@@ -20,6 +20,7 @@ namespace platform {
 class Accessibility;
 class WindowLocations;
 class AllocatorPages;
+class ThreadSchedule;
 class AppActivation;
 class AppIcons;
 class Clock;
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<platform::MountedVolumes> volumes_;
     // Before the queues, whose workers each move to its worker arena when they start.
     std::unique_ptr<platform::AllocatorPages> allocatorPages_;
+    std::unique_ptr<platform::ThreadSchedule> mainThreadSchedule_;
     // Windows' locations on the accessibility bus (X11 session only): before the queues, whose workers ask.
     std::unique_ptr<platform::WindowLocations> windowLocations_;
     std::unique_ptr<platform::DispatchQueues> queues_;

@@ -76,10 +76,14 @@ void HoverTrace::span(std::string_view name, double startMediaTime) {
     enqueue(startLine("span").text("name", name).tenths("ms", ms));
 }
 
-void HoverTrace::stall(double lateMs) {
+void HoverTrace::stall(double lateMs, const std::optional<StallSchedule>& schedule) {
     if (!enabled_ || lateMs < kStallThresholdMs - kThresholdNoise)
         return;
-    enqueue(startLine("stall").tenths("lateMs", lateMs));
+    TraceLine line = startLine("stall");
+    line.tenths("lateMs", lateMs);
+    if (schedule)
+        line.tenths("runqMs", schedule->waitingForCpuMs).tenths("cpuMs", schedule->onCpuMs);
+    enqueue(line);
 }
 
 void HoverTrace::hover(std::string_view chip, bool in) {

@@ -57,8 +57,14 @@ public:
     void recordFramesSkipped();
     // Written only when at least 1 ms has passed since `startMediaTime`.
     void span(std::string_view name, double startMediaTime);
-    // Written only when the main loop is at least 12 ms late.
-    void stall(double lateMs);
+    // Written only when the main loop is at least 12 ms late. With the main thread's schedule over the
+    // stall, the line also says how long of it the thread waited for a CPU ("runqMs") and ran on one
+    // ("cpuMs"): the rest of the lateness is the program's own (its work and its waits).
+    struct StallSchedule {
+        double waitingForCpuMs = 0;
+        double onCpuMs = 0;
+    };
+    void stall(double lateMs, const std::optional<StallSchedule>& schedule = std::nullopt);
     void hover(std::string_view chip, bool in);
     void present(std::string_view chip, bool cold, double seconds);
     void barArrowCursor(std::string_view surface, std::string_view decision);

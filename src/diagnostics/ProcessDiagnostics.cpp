@@ -36,8 +36,8 @@ void ProcessDiagnostics::installStallProbe() {
                                      services_.paths, services_.clock, services_.queues, services_.log);
     if (!hoverTrace_->isEnabled())
         return;
-    mainLoopStallProbe_ =
-        std::make_unique<MainLoopStallProbe>(services_.scheduler, services_.clock, *hoverTrace_);
+    mainLoopStallProbe_ = std::make_unique<MainLoopStallProbe>(services_.scheduler, services_.clock,
+                                                               *hoverTrace_, services_.mainThreadSchedule);
 }
 
 } // namespace wrenfold

@@ -11,6 +11,7 @@ class Environment;
 class Paths;
 class Scheduler;
 class SystemLog;
+class ThreadSchedule;
 class UserDefaults;
 } // namespace platform
 
@@ -34,6 +35,8 @@ public:
         platform::SystemLog& log;
         platform::UserDefaults& defaults;
         const platform::Paths& paths;
+        // The main thread's scheduling totals; without them stall lines give only the lateness.
+        platform::ThreadSchedule* mainThreadSchedule = nullptr;
     };
 
     explicit ProcessDiagnostics(Services services);

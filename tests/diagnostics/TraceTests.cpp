@@ -249,6 +249,49 @@ TEST(MainLoopStallProbe, ReportsOneStallWhenTheMainLoopFallsBehind) {
     EXPECT_EQ(platform.scheduler.pendingCount(), 0u);
 }
 
+// The main thread's scheduling totals, moved on by hand between ticks; none while `known` is false.
+struct ScriptedThreadSchedule final : platform::ThreadSchedule {
+    platform::ThreadTimes totals{.onCpu = 5, .waitingForCpu = 2};
+    bool known = true;
+    std::optional<platform::ThreadTimes> times() override {
+        return known ? std::optional(totals) : std::nullopt;
+    }
+};
+
+// A stall's line tells how much of the time since the tick before the thread waited for a CPU and ran on
+// one; without the totals at both ends it gives only the lateness, as without a schedule.
+TEST(MainLoopStallProbe, SplitsAStallIntoTheWaitForACpuAndTheTimeOnIt) {
+    TestPlatform platform;
+    platform.environment.set("VUZE_HOVER_TRACE", "1");
+    HoverTrace trace(DiagnosticsSwitches::fromEnvironment(platform.environment), platform.paths,
+                     platform.clock, platform.queues, platform.log);
+    ScriptedThreadSchedule schedule;
+    MainLoopStallProbe probe(platform.scheduler, platform.clock, trace, &schedule);
+    const auto stall = [&](double seconds, double waiting, double onCpu) {
+        platform.clock.advance(seconds);
+        schedule.totals.waitingForCpu += waiting;
+        schedule.totals.onCpu += onCpu;
+        platform.scheduler.runDue();
+    };
+    platform.scheduler.advance(0.1);
+    stall(0.110, 0.0801, 0.0203);
+    stall(0.040, 0.0, 0.0);
+    schedule.known = false;
+    stall(0.040, 0.01, 0.01); // the totals are gone at the stall's end,
+    schedule.known = true;
+    stall(0.040, 0.01, 0.01); // and were gone at its start
+    stall(0.030, 0.0, 0.025);
+    platform.settle();
+    const auto lines = jsonLines(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_TRUE(lines[0].ends_with(R"("kind":"stall","lateMs":106.0,"runqMs":80.1,"cpuMs":20.3})"))
+        << lines[0];
+    EXPECT_TRUE(lines[1].ends_with(R"("kind":"stall","lateMs":32.0,"runqMs":0.0,"cpuMs":0.0})")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with(R"("kind":"stall","lateMs":32.0})")) << lines[2];
+    EXPECT_TRUE(lines[3].ends_with(R"("kind":"stall","lateMs":32.0})")) << lines[3];
+    EXPECT_TRUE(lines[4].ends_with(R"("kind":"stall","lateMs":22.0,"runqMs":0.0,"cpuMs":25.0})")) << lines[4];
+}
+
 TEST(Diagnostics, WithEverySwitchOffNothingIsCreated) {
     TestPlatform platform;
     platform.environment.set("VUZE_ISSUE_LOG", "0");
