@@ -22,36 +22,62 @@ using wrenfold::testing::WrenfoldProcess;
 using wrenfold::testing::X11TestClient;
 using wrenfold::testing::XvfbOpenboxSession;
 
-// The stalls of the hover trace, each as when it began and how late the main loop came ("lateMs"), in
-// milliseconds of the monotonic clock the trace stamps its lines with.
-std::vector<std::pair<double, double>> stalls(const std::filesystem::path& home) {
-    std::vector<std::pair<double, double>> found;
+struct Stall {
+    // When it began, in milliseconds of the monotonic clock the trace stamps its lines with.
+    double began = 0;
+    double lateMs = 0;
+    // How long of the time since the probe's tick before the main thread waited for a CPU, and ran on one;
+    // none when the line does not say.
+    std::optional<double> runqMs;
+    std::optional<double> cpuMs;
+};
+
+std::optional<double> member(const std::string& line, const std::string& key) {
+    const auto at = line.find("\"" + key + "\":");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return std::stod(line.substr(at + key.size() + 3));
+}
+
+// The stalls of the hover trace.
+std::vector<Stall> stalls(const std::filesystem::path& home) {
+    std::vector<Stall> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
         if (entry.path().filename() != "hover-trace.jsonl")
             continue;
         std::ifstream file(entry.path());
         for (std::string line; std::getline(file, line);) {
-            const auto t = line.find("\"t\":");
-            const auto late = line.find("\"lateMs\":");
-            if (line.find("\"kind\":\"stall\"") == std::string::npos || t == std::string::npos ||
-                late == std::string::npos)
+            const auto t = member(line, "t");
+            const auto lateMs = member(line, "lateMs");
+            if (line.find("\"kind\":\"stall\"") == std::string::npos || !t || !lateMs)
                 continue;
-            const double lateMs = std::stod(line.substr(late + 9));
-            found.emplace_back(std::stod(line.substr(t + 4)) - lateMs, lateMs);
+            found.push_back({.began = *t - *lateMs,
+                             .lateMs = *lateMs,
+                             .runqMs = member(line, "runqMs"),
+                             .cpuMs = member(line, "cpuMs")});
         }
     }
     return found;
 }
 
-// The longest stall the flips may cause. The sanitizers' build makes the strip's one hide and one return
-// (its show, paint and relayout after its band changes) last two to five times as long on a busy machine;
-// there the bound still tells the stalls that grow with the flips (seconds long when every flip's Space
-// change was handled on its own) from that one-time work.
+// The longest the flips may hold up the main loop, from what each stall line says of the main thread: its
+// lateness, the part of it the thread stood ready to run while other work had the CPUs (its run-queue wait
+// since the probe's tick before), and the time it ran. In every build the thread's own running within one
+// stall stays under 50 ms: the program's work in a stall, whatever the machine's load. A build without
+// sanitizers keeps the whole lateness under 50 ms as well. The sanitizers' build on a loaded two-core
+// machine, as the checks run, spends most of a stall waiting for a CPU or for the X server, which the flood
+// of the client's requests and openbox's answers keeps busy and which the same load slows: there the lateness
+// less the thread's own wait for a CPU is bounded at 400 ms, far under the seconds the flips took when each
+// did its own round trips.
+constexpr double kLongestRunningMs = 50.0;
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kLongestStallMs = 400.0;
+constexpr double kLongestOwnStallMs = 400.0;
+constexpr bool kBoundsWholeLateness = false;
 #else
-constexpr double kLongestStallMs = 50.0;
+constexpr double kLongestOwnStallMs = 50.0;
+constexpr bool kBoundsWholeLateness = true;
 #endif
+constexpr double kLongestStallMs = 50.0;
 
 double monotonicMilliseconds() {
     timespec now{};
@@ -117,15 +143,33 @@ TEST_P(X11FullscreenFlips, NeverStallTheMainLoopAndLeaveTheStripAsTheWindowEnds)
 
     ASSERT_TRUE(app.endWith(SIGTERM)) << app.errors();
     double longest = 0;
-    for (const auto& [began, lateMs] : stalls(app.home.path())) {
-        if (began >= flipsBegan) {
-            longest = std::max(longest, lateMs);
-            EXPECT_LE(lateMs, kLongestStallMs)
-                << "the main loop stalled " << began - flipsBegan << " ms into the flips";
+    double longestOwn = 0;
+    double longestRunning = 0;
+    for (const Stall& stall : stalls(app.home.path())) {
+        if (stall.began < flipsBegan)
+            continue;
+        const std::string when = std::to_string(std::lround(stall.began - flipsBegan)) + " ms into the flips";
+        ASSERT_TRUE(stall.runqMs && stall.cpuMs)
+            << "a stall line without the main thread's schedule, " << when;
+        const double ownMs = stall.lateMs - *stall.runqMs;
+        longest = std::max(longest, stall.lateMs);
+        longestOwn = std::max(longestOwn, ownMs);
+        longestRunning = std::max(longestRunning, *stall.cpuMs);
+        const auto said = [&] {
+            return "the main loop stalled " + std::to_string(stall.lateMs) + " ms, " +
+                   std::to_string(*stall.runqMs) + " ms of it waiting for a CPU and " +
+                   std::to_string(*stall.cpuMs) + " ms on one, " + when;
+        };
+        EXPECT_LE(*stall.cpuMs, kLongestRunningMs) << said();
+        EXPECT_LE(ownMs, kLongestOwnStallMs) << said();
+        if (kBoundsWholeLateness) {
+            EXPECT_LE(stall.lateMs, kLongestStallMs) << said();
         }
     }
-    // Kept in the test's report, to follow the margin left under the bound.
+    // Kept in the test's report, to follow the margins left under the bounds.
     RecordProperty("longestStallMs", static_cast<int>(std::lround(longest)));
+    RecordProperty("longestOwnStallMs", static_cast<int>(std::lround(longestOwn)));
+    RecordProperty("longestRunningMs", static_cast<int>(std::lround(longestRunning)));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingWindowedOrFullScreen, X11FullscreenFlips,
