@@ -167,11 +167,10 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     return {};
 }
 
-std::expected<void, std::string> Application::startX11Desktop() {
-    // The desktop's first reading runs on a thread of its own while the session's other services start.
-    auto seed = platform::x11::X11Seed::begin(nullptr);
-    if (!seed)
-        return std::unexpected(seed.error());
+std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<platform::x11::X11Seed> seed) {
+    // The panels' roles first: their reading of the other docks' bands then waits for the X server beside
+    // the desktop's first reading rather than after it.
+    panelWindowRoles_ = platform::X11PanelWindowRoles::forApplication();
     // The bundled fonts load on a thread of their own too, with fontconfig's reading of the system's fonts
     // that comes first: nothing before the panels draws text.
     auto fonts = std::async(std::launch::async, [] {
@@ -240,7 +239,7 @@ std::expected<void, std::string> Application::startX11Desktop() {
             .error("[desktop] no desktop entries are read: {}", {platform::pub(loaded.error())});
     }
     auto connected = platform::X11Desktop::connect(
-        std::move(*seed),
+        std::move(seed),
         {*scheduler_, *processes_, *log_, desktopApplications_.get(), signals, windowLocations_.get()});
     if (!connected)
         return std::unexpected(connected.error());
@@ -309,9 +308,10 @@ void Application::launchDelegate(const Desktop& desktop) {
     if (!pointer_)
         pointer_ = std::make_unique<platform::HostPointer>();
     // On an X server the panels are docks with a reserved band; elsewhere what they ask for is only kept.
-    if (auto x11 = platform::X11PanelWindowRoles::forApplication())
-        panelWindowRoles_ = std::move(x11);
-    else
+    // (The X11 session's start made them already.)
+    if (!panelWindowRoles_)
+        panelWindowRoles_ = platform::X11PanelWindowRoles::forApplication();
+    if (!panelWindowRoles_)
         panelWindowRoles_ = std::make_unique<platform::RecordingPanelWindowRoles>();
     httpClient_ = std::make_unique<platform::LazyHttpClient>(
         [] { return platform::loadHttpClientModule(QCoreApplication::applicationDirPath()); }, *scheduler_,
