@@ -188,7 +188,13 @@ X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber, std
     };
     const auto facts = requestAtoms(connection_, kFactProperties);
     internTogether(connection_, named);
-    xcb_ewmh_init_atoms_replies(&ewmh_, ewmhAtoms, nullptr);
+    if (!xcb_ewmh_init_atoms_replies(&ewmh_, ewmhAtoms, nullptr)) {
+        // A connection lost while its names were asked: the library freed its screens' lists without
+        // forgetting them, which the wipe at the end would free again.
+        ewmh_.screens = nullptr;
+        ewmh_._NET_WM_CM_Sn = nullptr;
+        ewmh_.nb_screens = 0;
+    }
     factAtoms_ = collectAtoms(connection_, facts);
 
     ownWindow_ = xcb_generate_id(connection_);
