@@ -207,7 +207,13 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     auto hostPointer = std::make_unique<platform::HostPointer>();
     // The session's presses and Escape reach the pointer's global monitors: a click on another
     // application's window or the desktop closes what a click elsewhere closes.
-    auto sessionEvents = hostPointer->sessionEvents(*scheduler_);
+    // Their connection is opened on a thread of its own, while the appearance is asked and the desktop
+    // connected: nothing before the panels waits for its round trips.
+    auto pointerState =
+        std::async(std::launch::async, [pointer = hostPointer.get(),
+                                        sessionEvents = hostPointer->sessionEvents(*scheduler_)]() mutable {
+            return platform::X11PointerState::open(std::string(), *pointer, std::move(sessionEvents));
+        });
     pointer_ = std::move(hostPointer);
     eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
     // The portal's colour scheme first, then GSettings' (its colour scheme, else its theme's name), else the
@@ -223,7 +229,6 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
         appearances.push_back(std::move(*settings));
     appearances.push_back(std::make_unique<platform::ThemeNameDesktopAppearance>(*desktopSettings_));
     desktopAppearance_ = std::make_unique<platform::FirstPreferenceDesktopAppearance>(std::move(appearances));
-    auto pointerState = platform::X11PointerState::open(std::string(), *pointer_, std::move(sessionEvents));
     // The folder a file manager's window shows, as it tells the accessibility bus (asked only when a preview
     // needs it, on the preview's queue).
     windowLocations_ = std::make_unique<platform::AtspiWindowLocations>(QDBusConnection::sessionBus(), *log_);
@@ -266,12 +271,12 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
         platform::Logger(*log_, "app")
             .error("[desktop] the display settings are not read: {}", {platform::pub(preferences.error())});
     // Without the session's clicks, window lift sees no zoom toggle; it works on otherwise.
-    if (pointerState) {
-        (*pointerState)->followMaximizes(*x11Desktop_);
-        pointerState_ = std::move(*pointerState);
+    if (auto opened = pointerState.get()) {
+        (*opened)->followMaximizes(*x11Desktop_);
+        pointerState_ = std::move(*opened);
     } else
         platform::Logger(*log_, "app")
-            .error("[desktop] clicks are not seen: {}", {platform::pub(pointerState.error())});
+            .error("[desktop] clicks are not seen: {}", {platform::pub(opened.error())});
     fonts.get();
     launchDelegate({x11Desktop_->workspace(), x11Desktop_->accessibility(), x11Desktop_->windowServer(),
                     x11Desktop_->displays(), *processes_, x11Desktop_->hotKeys(),
