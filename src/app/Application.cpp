@@ -169,11 +169,10 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     return {};
 }
 
-std::expected<void, std::string> Application::startX11Desktop() {
-    // The desktop's first reading runs on a thread of its own while the session's other services start.
-    auto seed = platform::x11::X11Seed::begin(nullptr);
-    if (!seed)
-        return std::unexpected(seed.error());
+std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<platform::x11::X11Seed> seed) {
+    // The panels' roles first: their reading of the other docks' bands then waits for the X server beside
+    // the desktop's first reading rather than after it.
+    panelWindowRoles_ = platform::X11PanelWindowRoles::forApplication();
     // The bundled fonts load on a thread of their own too, with fontconfig's reading of the system's fonts
     // that comes first: nothing before the panels draws text.
     auto fonts = std::async(std::launch::async, [] {
@@ -210,7 +209,13 @@ std::expected<void, std::string> Application::startX11Desktop() {
     auto hostPointer = std::make_unique<platform::HostPointer>();
     // The session's presses and Escape reach the pointer's global monitors: a click on another
     // application's window or the desktop closes what a click elsewhere closes.
-    auto sessionEvents = hostPointer->sessionEvents(*scheduler_);
+    // Their connection is opened on a thread of its own, while the appearance is asked and the desktop
+    // connected: nothing before the panels waits for its round trips.
+    auto pointerState =
+        std::async(std::launch::async, [pointer = hostPointer.get(),
+                                        sessionEvents = hostPointer->sessionEvents(*scheduler_)]() mutable {
+            return platform::X11PointerState::open(std::string(), *pointer, std::move(sessionEvents));
+        });
     pointer_ = std::move(hostPointer);
     eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
     // The portal's colour scheme first, then GSettings' (its colour scheme, else its theme's name), else the
@@ -226,7 +231,6 @@ std::expected<void, std::string> Application::startX11Desktop() {
         appearances.push_back(std::move(*settings));
     appearances.push_back(std::make_unique<platform::ThemeNameDesktopAppearance>(*desktopSettings_));
     desktopAppearance_ = std::make_unique<platform::FirstPreferenceDesktopAppearance>(std::move(appearances));
-    auto pointerState = platform::X11PointerState::open(std::string(), *pointer_, std::move(sessionEvents));
     // The folder a file manager's window shows, as it tells the accessibility bus (asked only when a preview
     // needs it, on the preview's queue).
     windowLocations_ = std::make_unique<platform::AtspiWindowLocations>(QDBusConnection::sessionBus(), *log_);
@@ -242,7 +246,7 @@ std::expected<void, std::string> Application::startX11Desktop() {
             .error("[desktop] no desktop entries are read: {}", {platform::pub(loaded.error())});
     }
     auto connected = platform::X11Desktop::connect(
-        std::move(*seed),
+        std::move(seed),
         {*scheduler_, *processes_, *log_, desktopApplications_.get(), signals, windowLocations_.get()});
     if (!connected)
         return std::unexpected(connected.error());
@@ -269,12 +273,12 @@ std::expected<void, std::string> Application::startX11Desktop() {
         platform::Logger(*log_, "app")
             .error("[desktop] the display settings are not read: {}", {platform::pub(preferences.error())});
     // Without the session's clicks, window lift sees no zoom toggle; it works on otherwise.
-    if (pointerState) {
-        (*pointerState)->followMaximizes(*x11Desktop_);
-        pointerState_ = std::move(*pointerState);
+    if (auto opened = pointerState.get()) {
+        (*opened)->followMaximizes(*x11Desktop_);
+        pointerState_ = std::move(*opened);
     } else
         platform::Logger(*log_, "app")
-            .error("[desktop] clicks are not seen: {}", {platform::pub(pointerState.error())});
+            .error("[desktop] clicks are not seen: {}", {platform::pub(opened.error())});
     fonts.get();
     launchDelegate({x11Desktop_->workspace(), x11Desktop_->accessibility(), x11Desktop_->windowServer(),
                     x11Desktop_->displays(), *processes_, x11Desktop_->hotKeys(),
@@ -311,9 +315,10 @@ void Application::launchDelegate(const Desktop& desktop) {
     if (!pointer_)
         pointer_ = std::make_unique<platform::HostPointer>();
     // On an X server the panels are docks with a reserved band; elsewhere what they ask for is only kept.
-    if (auto x11 = platform::X11PanelWindowRoles::forApplication())
-        panelWindowRoles_ = std::move(x11);
-    else
+    // (The X11 session's start made them already.)
+    if (!panelWindowRoles_)
+        panelWindowRoles_ = platform::X11PanelWindowRoles::forApplication();
+    if (!panelWindowRoles_)
         panelWindowRoles_ = std::make_unique<platform::RecordingPanelWindowRoles>();
     httpClient_ = std::make_unique<platform::LazyHttpClient>(
         [] { return platform::loadHttpClientModule(QCoreApplication::applicationDirPath()); }, *scheduler_,

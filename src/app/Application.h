@@ -54,6 +54,9 @@ class WindowServer;
 class Workspace;
 class DesktopApplications;
 class X11Desktop;
+namespace x11 {
+class X11Seed;
+}
 class DesktopSettings;
 class DBusLauncherBadges;
 class DBusLogindSessionEvents;
@@ -73,9 +76,9 @@ public:
     // empty, starts its timeline and launches the application delegate over it. The error says what is wrong
     // with the file, and where.
     std::expected<void, std::string> startDesktop(const QString& scenarioFile);
-    // Runs on the X11 session of the environment's DISPLAY; the error says what is missing (an X server, or
-    // a window manager that follows EWMH).
-    std::expected<void, std::string> startX11Desktop();
+    // Runs on the X11 session whose first reading `seed` began (on the environment's DISPLAY); the error says
+    // what is missing (a window manager that follows EWMH).
+    std::expected<void, std::string> startX11Desktop(std::unique_ptr<platform::x11::X11Seed> seed);
     // Turns SIGINT, SIGTERM and SIGHUP into a quit request to the delegate, which ends the main loop. A
     // signal that comes before the main loop runs waits in the signal pipe and is handled when it starts.
     // Blocks SIGINT, SIGTERM and SIGHUP in the calling thread until `installSignalHandlers` lets them

@@ -4,7 +4,7 @@
 #include <QCommandLineParser>
 #include <QThreadPool>
 
-#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Seed.h"
 
 #include <cstdio>
 #include <string_view>
@@ -65,12 +65,17 @@ int main(int argc, char** argv) {
         }
     }
     wrenfold::Application::holdQuitSignals();
-    // The toolkit aborts without a display, so the X11 session's absence is told first, in one line.
+    // The toolkit aborts without a display, so the X11 session's absence is told first, in one line. The
+    // connection that finds the display begins the desktop's first reading, on a thread of its own, so the
+    // X server answers it while the toolkit loads and starts rather than after.
+    std::unique_ptr<wrenfold::platform::x11::X11Seed> seed;
     if (!runsWithoutX11Session(argc, argv)) {
-        if (auto reachable = wrenfold::platform::x11::X11Connection::reachable(nullptr); !reachable) {
-            std::fprintf(stderr, kNeedsX11, reachable.error().c_str());
+        auto begun = wrenfold::platform::x11::X11Seed::begin(nullptr);
+        if (!begun) {
+            std::fprintf(stderr, kNeedsX11, begun.error().c_str());
             return 1;
         }
+        seed = std::move(*begun);
     }
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
@@ -106,7 +111,7 @@ int main(int argc, char** argv) {
     app.installSignalHandlers();
     const QString scenarioFile = parser.value(scenarioOption);
     if (!parser.isSet(demoOption) && !parser.isSet(scenarioOption)) {
-        if (auto started = app.startX11Desktop(); !started) {
+        if (auto started = app.startX11Desktop(std::move(seed)); !started) {
             std::fprintf(stderr, kNeedsX11, started.error().c_str());
             return 1;
         }

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <set>
 #include <string_view>
@@ -177,31 +178,35 @@ public:
                          .strut = x.atoms[strut],
                          .strutPartial = x.atoms[strutPartial]},
                         own) {
-        // Added to the root's events this connection already selects, which the toolkit's own need; not asked
-        // again when the toolkit selects it already, as each change has the server walk every window.
-        auto* attributes = xcb_get_window_attributes_reply(
-            x.connection, xcb_get_window_attributes(x.connection, x.root), nullptr);
-        const std::uint32_t selected = attributes ? attributes->your_event_mask : 0U;
-        std::free(attributes);
-        if (!(selected & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
-            const std::uint32_t mask = selected | XCB_EVENT_MASK_PROPERTY_CHANGE;
-            xcb_change_window_attributes(x.connection, x.root, XCB_CW_EVENT_MASK, &mask);
-            xcb_flush(x.connection);
-        }
-        bands_ = reads_.wait();
+        // The first reading runs on a thread of its own: started with the toolkit, it waits for the server
+        // while the desktop's own first reading does, not after it. Nothing else touches the reading (or the
+        // taskbar's own windows it skips) until it is taken.
+        first_ = std::async(std::launch::async, [this, &x] {
+            selectRootProperties(x);
+            return reads_.wait();
+        });
         // A reading's replies come within a round trip: looked for at this pace until all are in.
         poll_.setInterval(kPollInterval);
         QObject::connect(&poll_, &QTimer::timeout, [this] { take(); });
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~DockBandsWatch() override {
+        settle();
         if (QCoreApplication::instance())
             QCoreApplication::instance()->removeNativeEventFilter(this);
     }
     DockBandsWatch(const DockBandsWatch&) = delete;
     DockBandsWatch& operator=(const DockBandsWatch&) = delete;
 
-    const std::vector<Rect>& bands() const { return bands_; }
+    const std::vector<Rect>& bands() {
+        settle();
+        return bands_;
+    }
+    // Waits for the first reading, if it is still under way.
+    void settle() {
+        if (first_.valid())
+            bands_ = first_.get();
+    }
     void onChange(std::function<void()> changed) { changed_ = std::move(changed); }
     // Runs on each change of the root's `_NET_SUPPORTED` or of the compositor's blur announcement, and with
     // each window of this connection destroyed.
@@ -209,6 +214,7 @@ public:
     void onWindowDestroyed(std::function<void(xcb_window_t)> destroyed) { destroyed_ = std::move(destroyed); }
     // The taskbar's own windows changed: what counts as another dock's is read again.
     void refresh() {
+        settle();
         reads_.request();
         take();
     }
@@ -238,6 +244,20 @@ public:
 private:
     static constexpr std::chrono::milliseconds kPollInterval{2};
 
+    // Added to the root's events this connection already selects, which the toolkit's own need; not asked
+    // again when the toolkit selects it already, as each change has the server walk every window.
+    static void selectRootProperties(const Connection& x) {
+        auto* attributes = xcb_get_window_attributes_reply(
+            x.connection, xcb_get_window_attributes(x.connection, x.root), nullptr);
+        const std::uint32_t selected = attributes ? attributes->your_event_mask : 0U;
+        std::free(attributes);
+        if (!(selected & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+            const std::uint32_t mask = selected | XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(x.connection, x.root, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(x.connection);
+        }
+    }
+
     // The reading's result once all its replies are in; a change is told.
     void take() {
         auto fresh = reads_.collect();
@@ -256,6 +276,7 @@ private:
 
     const Connection& x_;
     X11DockBands reads_;
+    std::future<std::vector<Rect>> first_;
     QTimer poll_;
     std::vector<Rect> bands_;
     std::function<void()> changed_;
@@ -400,6 +421,7 @@ void X11PanelWindowRoles::setShape(std::uint8_t kind, WindowNumber window,
 }
 
 void X11PanelWindowRoles::assign(WindowNumber window, PanelWindowRole role) {
+    dockBands_->settle();
     if (own_.insert(window).second && role == PanelWindowRole::dock)
         dockBands_->refresh();
     const auto type = [&] {

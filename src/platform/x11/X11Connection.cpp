@@ -143,22 +143,25 @@ std::string unreachable(const char* display) {
 
 std::expected<std::unique_ptr<X11Connection>, std::string> X11Connection::open(const char* display,
                                                                                std::uint32_t rootEvents) {
+    auto accepted = accept(display);
+    if (!accepted)
+        return std::unexpected(accepted.error());
+    return adopt(*accepted, rootEvents);
+}
+
+std::expected<X11Connection::Accepted, std::string> X11Connection::accept(const char* display) {
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(display, &screenNumber);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         return std::unexpected(unreachable(display));
     }
-    return std::unique_ptr<X11Connection>(new X11Connection(connection, screenNumber, rootEvents));
+    return Accepted{connection, screenNumber};
 }
 
-std::expected<void, std::string> X11Connection::reachable(const char* display) {
-    xcb_connection_t* connection = xcb_connect(display, nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    if (failed)
-        return std::unexpected(unreachable(display));
-    return {};
+std::unique_ptr<X11Connection> X11Connection::adopt(Accepted accepted, std::uint32_t rootEvents) {
+    return std::unique_ptr<X11Connection>(
+        new X11Connection(accepted.connection, accepted.screenNumber, rootEvents));
 }
 
 X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber, std::uint32_t rootEvents)
@@ -185,7 +188,13 @@ X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber, std
     };
     const auto facts = requestAtoms(connection_, kFactProperties);
     internTogether(connection_, named);
-    xcb_ewmh_init_atoms_replies(&ewmh_, ewmhAtoms, nullptr);
+    if (!xcb_ewmh_init_atoms_replies(&ewmh_, ewmhAtoms, nullptr)) {
+        // A connection lost while its names were asked: the library freed its screens' lists without
+        // forgetting them, which the wipe at the end would free again.
+        ewmh_.screens = nullptr;
+        ewmh_._NET_WM_CM_Sn = nullptr;
+        ewmh_.nb_screens = 0;
+    }
     factAtoms_ = collectAtoms(connection_, facts);
 
     ownWindow_ = xcb_generate_id(connection_);

@@ -77,9 +77,16 @@ public:
     // the error says why not.
     static std::expected<std::unique_ptr<X11Connection>, std::string>
     open(const char* display, std::uint32_t rootEvents = kDesktopRootEvents);
-    // Whether an X server answers at `display` (the DISPLAY variable when null), asked before the toolkit
-    // starts, which would abort without one; the error says which display did not answer.
-    static std::expected<void, std::string> reachable(const char* display);
+    // A connection the server accepted, nothing asked on it yet.
+    struct Accepted {
+        xcb_connection_t* connection = nullptr;
+        int screenNumber = 0;
+    };
+    // Only connects, so the caller knows at once whether an X server answers at `display`: `adopt` then asks
+    // the connection's names and selects its root's events, on the thread that is to wait for them.
+    static std::expected<Accepted, std::string> accept(const char* display);
+    static std::unique_ptr<X11Connection> adopt(Accepted accepted,
+                                                std::uint32_t rootEvents = kDesktopRootEvents);
     ~X11Connection();
     X11Connection(const X11Connection&) = delete;
     X11Connection& operator=(const X11Connection&) = delete;

@@ -21,21 +21,21 @@ ProcessFacts readProcess(Pid pid) {
 }
 
 std::expected<std::unique_ptr<X11Seed>, std::string> X11Seed::begin(const char* display) {
-    auto connection = X11Connection::open(display);
-    if (!connection)
-        return std::unexpected(connection.error());
-    return std::unique_ptr<X11Seed>(new X11Seed(std::move(*connection)));
+    auto accepted = X11Connection::accept(display);
+    if (!accepted)
+        return std::unexpected(accepted.error());
+    return std::unique_ptr<X11Seed>(new X11Seed(*accepted));
 }
 
-X11Seed::X11Seed(std::unique_ptr<X11Connection> connection)
-    : connection_(std::move(connection)), thread_([this] { read(); }) {}
+X11Seed::X11Seed(X11Connection::Accepted accepted) : thread_([this, accepted] { read(accepted); }) {}
 
 X11Seed::~X11Seed() {
     if (thread_.joinable())
         thread_.join();
 }
 
-void X11Seed::read() {
+void X11Seed::read(X11Connection::Accepted accepted) {
+    connection_ = X11Connection::adopt(accepted);
     auto& c = *connection_;
     reading_.hasWindowManager = c.windowManagerCheck().has_value();
     if (!reading_.hasWindowManager)

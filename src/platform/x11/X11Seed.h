@@ -27,7 +27,8 @@ ProcessFacts readProcess(Pid pid);
 // the desktop reads once it has started, so the taskbar's panel need not wait for them). It runs on a thread
 // of its own from `begin`, so the thousands of requests a full desktop takes overlap the toolkit's own start;
 // `take` waits for it. The listed windows are watched before they are read, so no change after the reading is
-// missed: its events wait on the connection for whoever reads them.
+// missed: its events wait on the connection for whoever reads them. Only the connecting is done before
+// `begin` returns: the connection's own round trips (its names, its extensions) are the thread's too.
 class X11Seed {
 public:
     struct Reading {
@@ -51,8 +52,8 @@ public:
     std::pair<std::unique_ptr<X11Connection>, Reading> take();
 
 private:
-    explicit X11Seed(std::unique_ptr<X11Connection> connection);
-    void read();
+    explicit X11Seed(X11Connection::Accepted accepted);
+    void read(X11Connection::Accepted accepted);
 
     std::unique_ptr<X11Connection> connection_;
     Reading reading_;
