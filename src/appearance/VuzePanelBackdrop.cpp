@@ -90,7 +90,7 @@ void VuzePanelBackdrop::paintEvent(QPaintEvent* event) {
     const double radius = backdrop_.cornerRadius;
     const VuzeGlassBackdrop::Body shown = body();
     if (shown.kind == VuzeGlassBackdrop::Body::Kind::material && isBetweenTheCorners(event->rect())) {
-        // The rounded clip takes every pixel between the corners whole, and making it cost more than the
+        // The rounded clip takes every pixel between the corners whole, and making it costs more than the
         // fill for the chip-wide repaints of a change.
         painter.fillRect(frame, materialColour(shown));
         return;

@@ -321,9 +321,9 @@ void VuzeStripView::relayout(bool repaintRow) {
 }
 
 void VuzeStripView::keepRowOnTop() {
-    // Raising a widget moves it to the top even where it is there already, and repaints all of it: raising
-    // the row and its rim at every layout repainted the whole bar for each change. So they are raised only
-    // when another widget has come above them.
+    // A raised widget that was not last among its parent's children moves there and repaints all of it: the
+    // row and its rim, raised in turn at every layout, repainted the whole bar for each change. So they are
+    // raised only when another widget stands above them.
     QWidget* const top[] = {glassRim_, canvas_};
     auto wanted = std::ranges::find_if(top, [](const QWidget* widget) { return widget != nullptr; });
     const QObjectList& siblings = children();
