@@ -5,8 +5,11 @@
 #include "appearance/MaterialFill.h"
 #include "appearance/ThemePainting.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace wrenfold {
 
@@ -55,6 +58,18 @@ bool VuzePanelBackdrop::isPaddedAndClipped() const {
     return !(backdrop_.usesLiquidGlass && context_.look.resolvedSystemGlassVariant);
 }
 
+QColor VuzePanelBackdrop::materialColour(const VuzeGlassBackdrop::Body& shown) const {
+    const MaterialFill fill =
+        MaterialFill::of(backdrop_.material, scheme_).saturated(shown.saturationEffect.value_or(1));
+    return rgbColor(fill.colour, fill.opacity);
+}
+
+bool VuzePanelBackdrop::isBetweenTheCorners(const QRect& area) const {
+    // The corners' arcs, and a pixel for their antialiased edge.
+    const int corner = static_cast<int>(std::ceil(backdrop_.cornerRadius)) + 1;
+    return rect().adjusted(corner, 0, -corner, 0).contains(area);
+}
+
 void VuzePanelBackdrop::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The report says what shows: a panel that asks for glass on a system without it shows a material.
@@ -68,23 +83,27 @@ void VuzePanelBackdrop::showEvent(QShowEvent* event) {
     }
 }
 
-void VuzePanelBackdrop::paintEvent(QPaintEvent*) {
+void VuzePanelBackdrop::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect());
     const double radius = backdrop_.cornerRadius;
+    const VuzeGlassBackdrop::Body shown = body();
+    if (shown.kind == VuzeGlassBackdrop::Body::Kind::material && isBetweenTheCorners(event->rect())) {
+        // The rounded clip takes every pixel between the corners whole, and making it costs more than the
+        // fill for the chip-wide repaints of a change.
+        painter.fillRect(frame, materialColour(shown));
+        return;
+    }
     QPainterPath clip;
     clip.addRoundedRect(frame, radius, radius);
-    const VuzeGlassBackdrop::Body shown = body();
     if (isPaddedAndClipped()) {
         painter.setClipPath(clip);
     }
     const QRectF area =
         isPaddedAndClipped() ? frame.adjusted(-kPadding, -kPadding, kPadding, kPadding) : frame;
     if (shown.kind == VuzeGlassBackdrop::Body::Kind::material) {
-        const MaterialFill fill =
-            MaterialFill::of(backdrop_.material, scheme_).saturated(shown.saturationEffect.value_or(1));
-        painter.fillRect(area, rgbColor(fill.colour, fill.opacity));
+        painter.fillRect(area, materialColour(shown));
         return;
     }
     // Glass where the platform draws none itself: the plate's clear tint and white overlay.

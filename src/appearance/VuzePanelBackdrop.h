@@ -42,6 +42,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QColor materialColour(const VuzeGlassBackdrop::Body& shown) const;
+    // Whether `area` stays clear of the rounded corners, where the frame's clip takes each pixel whole.
+    bool isBetweenTheCorners(const QRect& area) const;
+
     Context context_;
     VuzeGlassBackdrop backdrop_;
     ColorScheme scheme_ = ColorScheme::light;

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace wrenfold {
@@ -308,16 +309,36 @@ void VuzeStripView::relayout(bool repaintRow) {
     }
     backdrop_->setGeometry(bar);
     canvas_->setGeometry(bar);
-    canvas_->raise();
     if (glassRim_) {
         glassRim_->setCornerRadius(feed_->metrics().cornerRadius);
         glassRim_->setGeometry(bar);
-        glassRim_->raise();
     }
+    keepRowOnTop();
     if (repaintRow)
         canvas_->update();
     if (screenRectReader_)
         screenRectReader_->layoutDidChange();
+}
+
+void VuzeStripView::keepRowOnTop() {
+    // A raised widget that was not last among its parent's children moves there and repaints all of it: the
+    // row and its rim, raised in turn at every layout, repainted the whole bar for each change. So they are
+    // raised only when another widget stands above them.
+    QWidget* const top[] = {glassRim_, canvas_};
+    auto wanted = std::ranges::find_if(top, [](const QWidget* widget) { return widget != nullptr; });
+    const QObjectList& siblings = children();
+    for (auto sibling = siblings.rbegin(); sibling != siblings.rend() && wanted != std::end(top); ++sibling) {
+        if (!(*sibling)->isWidgetType())
+            continue;
+        if (*sibling != *wanted)
+            break;
+        ++wanted;
+    }
+    if (wanted == std::end(top))
+        return;
+    canvas_->raise();
+    if (glassRim_)
+        glassRim_->raise();
 }
 
 void VuzeStripView::repaintFrame(bool relaid) {

@@ -259,6 +259,7 @@ private:
     // Lays the row out again and fits the widget, backdrop and canvas to it; repaints the row unless told
     // not to.
     void relayout(bool repaintRow = true);
+    void keepRowOnTop();
     // An animation frame: draws again what moved, after laying the row out again when label boxes moved.
     void repaintFrame(bool relaid);
     // Draws the row again in these spans of the bar.

@@ -9,6 +9,7 @@
 #include "appearance/VuzeTaskbarLiquidGlassBackgroundView.h"
 
 #include <QCoreApplication>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,86 @@ TEST_F(BackdropFixture, RepaintsOnlyWhenWhatItDrawsChanged) {
     EXPECT_TRUE(painted());
     backdrop.configure(VuzeThemeTokens::dark(), ColorScheme::dark, 12, false, true);
     EXPECT_TRUE(painted());
+}
+
+// Records whether a paint set a clip path, as the rounded frame's clip does.
+struct ClipRecordingDevice : QPaintDevice {
+    struct Engine : QPaintEngine {
+        bool clipped = false;
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& changed) override {
+            clipped = clipped || (changed.state() & DirtyClipPath);
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        Type type() const override { return User; }
+    };
+    mutable Engine engine;
+    QSize size;
+    explicit ClipRecordingDevice(QSize s) : size(s) {}
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return size.width();
+        case PdmHeight:
+            return size.height();
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+};
+
+// A repaint between the rounded corners fills without the frame's clip and draws the pixels a whole paint
+// draws there; one that reaches a corner is clipped as before.
+TEST_F(BackdropFixture, ARepaintBetweenTheCornersDrawsTheWholePaintsPixelsWithoutTheClip) {
+    const AppearanceOverrides overrides{platform::Environment()};
+    const GlassLook look = lookWith({}, false, false);
+    VuzePanelBackdrop backdrop(context(overrides, look, printed));
+    backdrop.resize(400, 54);
+    backdrop.configure(VuzeThemeTokens::light(), ColorScheme::light, 16, true, true);
+    ASSERT_TRUE(backdrop.isPaddedAndClipped());
+    ASSERT_EQ(backdrop.body().kind, Kind::material);
+    const auto drawn = [&backdrop](const QRegion& area) {
+        QImage image(backdrop.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        backdrop.render(&image, area.boundingRect().topLeft(), area, QWidget::RenderFlags());
+        return image;
+    };
+    const QImage whole = drawn(QRegion(backdrop.rect()));
+    const struct {
+        const char* what;
+        QRegion area;
+        bool clipped;
+    } cases[] = {
+        {"a chip's span", QRegion(120, 0, 80, 54), false},
+        {"two spans", QRegion(40, 0, 30, 54) + QRegion(300, 0, 50, 54), false},
+        {"beside the leading corner", QRegion(18, 0, 40, 54), false},
+        {"over the leading corner", QRegion(0, 0, 60, 54), true},
+        {"over the trailing corner", QRegion(350, 0, 50, 54), true},
+    };
+    for (const auto& c : cases) {
+        const QImage part = drawn(c.area);
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb expected = c.area.contains(QPoint(x, y)) ? whole.pixel(x, y) : 0;
+                ASSERT_EQ(part.pixel(x, y), expected) << c.what << " at " << x << "," << y;
+            }
+        }
+        ClipRecordingDevice device(backdrop.size());
+        backdrop.render(&device, c.area.boundingRect().topLeft(), c.area, QWidget::RenderFlags());
+        EXPECT_EQ(device.engine.clipped, c.clipped) << c.what;
+    }
 }
 
 TEST(VuzeTaskbarLiquidGlassBackgroundView, LayersFollowTheConfigurationAndTheScheme) {

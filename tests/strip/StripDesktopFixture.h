@@ -28,10 +28,12 @@ struct StripDesktopTest : DelegateDesktopTest {
 
     void SetUp() override { placeBundlesInApplications = true; }
 
-    VuzeStripView& startStrip() {
+    // Over glass the row has the glass's rim laid over it.
+    VuzeStripView& startStrip(bool overGlass = false) {
         startDelegate();
         StripHostContext context;
         context.stripSurfaceID = "strip-main";
+        context.usesLiquidGlass = overGlass;
         context.onWindowTitleTooltipEvent = [this](const WindowTitleTooltipEvent& event) {
             tooltipEvents.push_back(event);
         };

@@ -130,13 +130,14 @@ struct StripRepaint : StripDesktopTest {
         }
     };
     std::unique_ptr<PaintRecorder> recorder;
+    bool overGlass = false;
 
     void SetUp() override {
         StripDesktopTest::SetUp();
         editor = launch("com.example.editor");
         report = open(editor, "The quarterly report of the northern region, second draft.txt");
         notes = open(editor, "Notes taken at the meeting of the planning committee on Monday.txt");
-        startStrip();
+        startStrip(overGlass);
         recorder = std::make_unique<PaintRecorder>(*this);
         strip->installEventFilter(recorder.get());
         for (auto* child : strip->findChildren<QWidget*>())
@@ -164,26 +165,45 @@ struct StripRepaint : StripDesktopTest {
         const auto& f = found->frame;
         return QRectF(f.origin.x + 20, f.origin.y + 20, f.size.width, f.size.height).toAlignedRect();
     }
+
+    // A retitle repaints the chip's slot and the tenth of its width (and a little) a chip may draw beside
+    // it, nothing of the next chip.
+    void expectARetitleRepaintsItsChipAlone() {
+        const QRect reportSlot = slot(report);
+        const QRect notesSlot = slot(notes);
+        desktop.setTitle(report, "The quarterly report of the northern region, third draft.txt");
+        run(1.0);
+        ASSERT_EQ(chip(chipOf(report)).window->labelTitle,
+                  "The quarterly report of the northern region, third draft.txt");
+        const QRegion retitled = takePainted();
+        const int reach = reportSlot.width() / 10 + 5;
+        EXPECT_TRUE(retitled.intersects(reportSlot));
+        EXPECT_TRUE((retitled - reportSlot.adjusted(-reach, -20, reach, 20)).isEmpty());
+        EXPECT_FALSE(retitled.intersects(notesSlot.adjusted(0, 0, -reach, 0)));
+    }
 };
 
 TEST_F(StripRepaint, ARetitledWindowRepaintsItsChipAloneAndAChangeOfTheRowRepaintsTheRow) {
-    const QRect reportSlot = slot(report);
-    const QRect notesSlot = slot(notes);
-    desktop.setTitle(report, "The quarterly report of the northern region, third draft.txt");
-    run(1.0);
-    ASSERT_EQ(chip(chipOf(report)).window->labelTitle,
-              "The quarterly report of the northern region, third draft.txt");
-    const QRegion retitled = takePainted();
-    // The chip's slot and the tenth of its width (and a little) a chip may draw beside it.
-    const int reach = reportSlot.width() / 10 + 5;
-    EXPECT_TRUE(retitled.intersects(reportSlot));
-    EXPECT_TRUE((retitled - reportSlot.adjusted(-reach, -20, reach, 20)).isEmpty());
-    EXPECT_FALSE(retitled.intersects(notesSlot.adjusted(0, 0, -reach, 0)));
+    expectARetitleRepaintsItsChipAlone();
 
     // A window that comes animates the row, which is painted again whole.
     open(editor, "Budget");
     run(1.0);
-    EXPECT_TRUE(takePainted().intersects(notesSlot));
+    EXPECT_TRUE(takePainted().intersects(slot(notes)));
+}
+
+// Over glass the rim lies over the row: laying the row out for a change keeps the two in their order without
+// raising them again, which repainted the whole bar.
+struct StripRepaintOverGlass : StripRepaint {
+    void SetUp() override {
+        overGlass = true;
+        StripRepaint::SetUp();
+    }
+};
+
+TEST_F(StripRepaintOverGlass, ARetitledWindowRepaintsItsChipAloneUnderTheRim) {
+    ASSERT_NE(strip->glassRim(), nullptr);
+    expectARetitleRepaintsItsChipAlone();
 }
 
 // The shelf and Trash chips at rest are drawn from images of their art: a change of the windows repaints
