@@ -1,3 +1,4 @@
+#include "platform/host/PageReleaseBatch.h"
 #include "platform/host/ProgramPages.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,9 @@ TEST(ProgramPages, TheExecutablesReadOnlyPagesLeaveTheResidentSetAndItsDataStays
     const std::string file = executablePath();
     const Residence before = residenceOfMappingsOf(file);
     ASSERT_GT(before.readOnly, 256) << "the test's own run should have mapped much of its code";
-    EXPECT_GT(unmapProgramReadOnlyPages(), 0U);
+    PageReleaseBatch batch;
+    EXPECT_GT(unmapProgramReadOnlyPages(batch), 0U);
+    EXPECT_EQ(batch.heldCount(), 0U);
     const Residence after = residenceOfMappingsOf(file);
     EXPECT_LT(after.readOnly, before.readOnly / 2);
     EXPECT_GE(after.writable, before.writable);

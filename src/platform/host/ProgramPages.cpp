@@ -1,11 +1,12 @@
 #include "platform/host/ProgramPages.h"
 
+#include "platform/host/PageReleaseBatch.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <link.h>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <utility>
 
@@ -63,17 +64,14 @@ std::vector<PageRange> programReadOnlyPages() {
     return std::move(collection.ranges);
 }
 
-std::size_t unmapProgramReadOnlyPages() {
+std::size_t unmapProgramReadOnlyPages(PageReleaseBatch& batch) {
     if (tracerAttached())
         return 0;
-    std::size_t covered = 0;
-    for (const PageRange& range : programReadOnlyPages()) {
-        // Clean file pages only (the loader never writes into a segment without write permission), so
-        // dropping them loses nothing.
-        if (madvise(reinterpret_cast<void*>(range.start), range.length, MADV_DONTNEED) == 0)
-            covered += range.length;
-    }
-    return covered;
+    // Clean file pages only (the loader never writes into a segment without write permission), so dropping
+    // them loses nothing.
+    for (const PageRange& range : programReadOnlyPages())
+        batch.hold(reinterpret_cast<void*>(range.start), range.length);
+    return batch.release();
 }
 
 } // namespace wrenfold::platform

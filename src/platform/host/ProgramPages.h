@@ -17,9 +17,11 @@ struct PageRange {
 // page of a writable segment (relocated data) is among them.
 std::vector<PageRange> programReadOnlyPages();
 
+class PageReleaseBatch;
+
 // Unmaps the pages of `programReadOnlyPages` from the process (they stay in the file cache and map again on
-// their next use) and returns the bytes covered; nothing while a debugger is attached, whose breakpoints are
-// written into the code pages and would be lost with them.
-std::size_t unmapProgramReadOnlyPages();
+// their next use), with whatever `batch` holds, and returns the bytes covered; nothing while a debugger is
+// attached, whose breakpoints are written into the code pages and would be lost with them.
+std::size_t unmapProgramReadOnlyPages(PageReleaseBatch& batch);
 
 } // namespace wrenfold::platform
