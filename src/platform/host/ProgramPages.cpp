@@ -2,6 +2,7 @@
 
 #include "platform/host/PageReleaseBatch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <link.h>
@@ -9,6 +10,13 @@
 #include <string_view>
 #include <unistd.h>
 #include <utility>
+
+// The release link places this right after the functions a wake at rest runs, at the head of the code
+// (bench/code-order.txt names it there): the pages before it stay mapped when the program's pages go, so the
+// wakes after do not map them again. It is never called.
+extern "C" [[gnu::noinline, gnu::used]] void wrenfold_rest_code_end() {
+    asm volatile("");
+}
 
 namespace wrenfold::platform {
 
@@ -31,6 +39,7 @@ bool tracerAttached() {
 
 struct Collection {
     std::vector<PageRange> ranges;
+    std::uintptr_t keptCodeEnd = 0;
     bool executableSeen = false;
 };
 
@@ -48,8 +57,11 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
             continue;
         // Inward to whole pages: a page shared with a writable segment holds data written at load.
         const std::uintptr_t begin = info->dlpi_addr + header.p_vaddr;
-        const std::uintptr_t start = (begin + page - 1) & ~(page - 1);
+        std::uintptr_t start = (begin + page - 1) & ~(page - 1);
         const std::uintptr_t end = (begin + header.p_memsz) & ~(page - 1);
+        // The segment's head up to the page holding `keptCodeEnd` stays.
+        if (collection.keptCodeEnd >= begin && collection.keptCodeEnd < begin + header.p_memsz)
+            start = std::max(start, (collection.keptCodeEnd + page) & ~(page - 1));
         if (end > start)
             collection.ranges.push_back({start, end - start});
     }
@@ -58,8 +70,17 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
 
 } // namespace
 
-std::vector<PageRange> programReadOnlyPages() {
+std::uintptr_t restCodeEnd() {
+#ifdef WRENFOLD_CODE_LAYOUT
+    return reinterpret_cast<std::uintptr_t>(&wrenfold_rest_code_end);
+#else
+    return 0;
+#endif
+}
+
+std::vector<PageRange> programReadOnlyPages(std::uintptr_t keptCodeEnd) {
     Collection collection;
+    collection.keptCodeEnd = keptCodeEnd;
     dl_iterate_phdr(collect, &collection);
     return std::move(collection.ranges);
 }
@@ -69,7 +90,7 @@ std::size_t unmapProgramReadOnlyPages(PageReleaseBatch& batch) {
         return 0;
     // Clean file pages only (the loader never writes into a segment without write permission), so dropping
     // them loses nothing.
-    for (const PageRange& range : programReadOnlyPages())
+    for (const PageRange& range : programReadOnlyPages(restCodeEnd()))
         batch.hold(reinterpret_cast<void*>(range.start), range.length);
     return batch.release();
 }
