@@ -31,10 +31,11 @@ struct ExtentHooks {
     bool (*merge)(ExtentHooks*, void*, std::size_t, void*, std::size_t, bool, unsigned);
 };
 
-// A purge hands each free run to the arena's decommit hook first; a run decommitted is kept (retained) and
-// committed again before any later use. These hooks hold the pages of a decommitted run in the batch rather
-// than unmapping them there, one flush each, and release the batch before any run is committed again and once
-// the purge is over: the purge's few dozen runs go back in one call. Everything else is jemalloc's own.
+// A purge offers each free run to the arena's decommit hook first; a run decommitted is kept (retained) and
+// committed again before any later use. jemalloc's own decommit refuses where the system overcommits, and the
+// purge then unmaps the run with a `madvise` of its own, one TLB flush a run. These hooks take the decommit,
+// hold the run's pages in the batch, and release the batch before any run is committed again and once the
+// purge is over: the purge's few dozen runs go back in one call. Everything else is jemalloc's own.
 ExtentHooks* defaultHooks = nullptr;
 bool hooksInstalled = false;
 
