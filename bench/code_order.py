@@ -44,6 +44,9 @@ HEADER = """\
 """
 # Closes the functions run at rest (tests/e2e/CodeOrderTests.cpp looks for it).
 REST_END = "# The functions above ran at rest; those below at start-up and on changes.\n"
+# Never run: placed right after the functions run at rest, it tells the program where their code ends, so that
+# their pages stay mapped when it gives its own pages back (src/platform/host/ProgramPages.cpp).
+REST_CODE_END = "wrenfold_rest_code_end"
 SYMBOL = re.compile(r"[A-Za-z_][\w.$]*$")
 
 
@@ -201,9 +204,10 @@ def write_order(binary: Path, client: Path, output: Path, seconds: float) -> Non
         return rest_costs[function] if function in rest_costs else total[function]
 
     ordered = sorted(total, key=lambda function: (group(function), -heat(function), function))
-    at_rest = [function for function in ordered if group(function) == 0]
+    at_rest = [function for function in ordered if group(function) == 0 and function != REST_CODE_END]
     others = ordered[len(at_rest):]
-    output.write_text(HEADER + "".join(f"{function}\n" for function in at_rest) + REST_END +
+    others = [function for function in others if function != REST_CODE_END]
+    output.write_text(HEADER + "".join(f"{function}\n" for function in at_rest) + f"{REST_CODE_END}\n" + REST_END +
                       "".join(f"{function}\n" for function in others))
     print(f"{len(ordered)} functions written to {output}, {len(rest_costs)} of them run at rest first")
 

@@ -73,6 +73,7 @@ TEST(CodeOrder, TheFunctionsAWakeAtRestRunsComeFirst) {
     ASSERT_TRUE(order) << WRENFOLD_CODE_ORDER_FILE;
     constexpr std::string_view kRestEnd = "# The functions above ran at rest";
     std::unordered_set<std::string> atRest;
+    std::string lastAtRest;
     std::size_t names = 0;
     bool restEnded = false;
     for (std::string line; std::getline(order, line);) {
@@ -81,11 +82,15 @@ TEST(CodeOrder, TheFunctionsAWakeAtRestRunsComeFirst) {
         if (line.empty() || line.front() == '#')
             continue;
         ++names;
-        if (!restEnded)
+        if (!restEnded) {
             atRest.insert(line);
+            lastAtRest = line;
+        }
     }
     ASSERT_TRUE(restEnded) << "no line closes the functions run at rest; regenerate "
                            << WRENFOLD_CODE_ORDER_FILE << " with bench/code_order.py";
+    // The marker the program keeps the code before mapped by, when it gives its own pages back.
+    EXPECT_EQ(lastAtRest, "wrenfold_rest_code_end");
     EXPECT_LE(atRest.size() * 5, names) << "the functions run at rest should be a small share of the order";
     for (const char* everyWake : {
              "_ZN8wrenfold10EventReads7requestEiNS_24InventoryReconcileSourceE",

@@ -1,3 +1,4 @@
+#include "platform/host/PageReleaseBatch.h"
 #include "platform/host/ProgramPages.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +67,35 @@ TEST(ProgramPages, TheExecutablesReadOnlyPagesLeaveTheResidentSetAndItsDataStays
     const std::string file = executablePath();
     const Residence before = residenceOfMappingsOf(file);
     ASSERT_GT(before.readOnly, 256) << "the test's own run should have mapped much of its code";
-    EXPECT_GT(unmapProgramReadOnlyPages(), 0U);
+    PageReleaseBatch batch;
+    EXPECT_GT(unmapProgramReadOnlyPages(batch), 0U);
+    EXPECT_EQ(batch.heldCount(), 0U);
     const Residence after = residenceOfMappingsOf(file);
     EXPECT_LT(after.readOnly, before.readOnly / 2);
     EXPECT_GE(after.writable, before.writable);
     EXPECT_EQ(written, 42);
+}
+
+// The release link places the code a wake at rest runs at the head of the executable's code: the pages up to
+// the one its end lies in stay mapped, the code above goes as before, and the other segments are untouched.
+TEST(ProgramPages, TheCodeUpToTheRestCodesEndStays) {
+    const auto keptEnd = reinterpret_cast<std::uintptr_t>(&programReadOnlyPages);
+    const std::uintptr_t page = 4096;
+    const std::uintptr_t keptPage = keptEnd & ~(page - 1);
+    const auto all = programReadOnlyPages();
+    const auto trimmed = programReadOnlyPages(keptEnd);
+    ASSERT_EQ(trimmed.size(), all.size());
+    bool trimmedOne = false;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::uintptr_t end = all[i].start + all[i].length;
+        if (keptEnd >= all[i].start && keptEnd < end) {
+            EXPECT_EQ(trimmed[i].start, keptPage + page);
+            EXPECT_EQ(trimmed[i].start + trimmed[i].length, end);
+            trimmedOne = true;
+        } else {
+            EXPECT_EQ(trimmed[i].start, all[i].start);
+            EXPECT_EQ(trimmed[i].length, all[i].length);
+        }
+    }
+    EXPECT_TRUE(trimmedOne);
 }

@@ -1,13 +1,22 @@
 #include "platform/host/ProgramPages.h"
 
+#include "platform/host/PageReleaseBatch.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <link.h>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <utility>
+
+// The release link places this right after the functions a wake at rest runs, at the head of the code
+// (bench/code-order.txt names it there): the pages before it stay mapped when the program's pages go, so the
+// wakes after do not map them again. It is never called.
+extern "C" [[gnu::noinline, gnu::used]] void wrenfold_rest_code_end() {
+    asm volatile("");
+}
 
 namespace wrenfold::platform {
 
@@ -30,6 +39,7 @@ bool tracerAttached() {
 
 struct Collection {
     std::vector<PageRange> ranges;
+    std::uintptr_t keptCodeEnd = 0;
     bool executableSeen = false;
 };
 
@@ -47,8 +57,11 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
             continue;
         // Inward to whole pages: a page shared with a writable segment holds data written at load.
         const std::uintptr_t begin = info->dlpi_addr + header.p_vaddr;
-        const std::uintptr_t start = (begin + page - 1) & ~(page - 1);
+        std::uintptr_t start = (begin + page - 1) & ~(page - 1);
         const std::uintptr_t end = (begin + header.p_memsz) & ~(page - 1);
+        // The segment's head up to the page holding `keptCodeEnd` stays.
+        if (collection.keptCodeEnd >= begin && collection.keptCodeEnd < begin + header.p_memsz)
+            start = std::max(start, (collection.keptCodeEnd + page) & ~(page - 1));
         if (end > start)
             collection.ranges.push_back({start, end - start});
     }
@@ -57,23 +70,29 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
 
 } // namespace
 
-std::vector<PageRange> programReadOnlyPages() {
+std::uintptr_t restCodeEnd() {
+#ifdef WRENFOLD_CODE_LAYOUT
+    return reinterpret_cast<std::uintptr_t>(&wrenfold_rest_code_end);
+#else
+    return 0;
+#endif
+}
+
+std::vector<PageRange> programReadOnlyPages(std::uintptr_t keptCodeEnd) {
     Collection collection;
+    collection.keptCodeEnd = keptCodeEnd;
     dl_iterate_phdr(collect, &collection);
     return std::move(collection.ranges);
 }
 
-std::size_t unmapProgramReadOnlyPages() {
+std::size_t unmapProgramReadOnlyPages(PageReleaseBatch& batch) {
     if (tracerAttached())
         return 0;
-    std::size_t covered = 0;
-    for (const PageRange& range : programReadOnlyPages()) {
-        // Clean file pages only (the loader never writes into a segment without write permission), so
-        // dropping them loses nothing.
-        if (madvise(reinterpret_cast<void*>(range.start), range.length, MADV_DONTNEED) == 0)
-            covered += range.length;
-    }
-    return covered;
+    // Clean file pages only (the loader never writes into a segment without write permission), so dropping
+    // them loses nothing.
+    for (const PageRange& range : programReadOnlyPages(restCodeEnd()))
+        batch.hold(reinterpret_cast<void*>(range.start), range.length);
+    return batch.release();
 }
 
 } // namespace wrenfold::platform

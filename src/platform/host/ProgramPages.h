@@ -14,12 +14,20 @@ struct PageRange {
 
 // The program's own read-only file mappings: the code and read-only data of the executable and of the
 // modules it ships beside it (the libwrenfold_ libraries), trimmed to the pages they alone hold, so that no
-// page of a writable segment (relocated data) is among them.
-std::vector<PageRange> programReadOnlyPages();
+// page of a writable segment (relocated data) is among them; of a segment holding `keptCodeEnd`, only the
+// pages above the one it lies in.
+std::vector<PageRange> programReadOnlyPages(std::uintptr_t keptCodeEnd = 0);
 
-// Unmaps the pages of `programReadOnlyPages` from the process (they stay in the file cache and map again on
-// their next use) and returns the bytes covered; nothing while a debugger is attached, whose breakpoints are
-// written into the code pages and would be lost with them.
-std::size_t unmapProgramReadOnlyPages();
+// Where the code a wake at rest runs ends in the release build's executable, whose link places it first; none
+// (0) in a build linked in the default order.
+std::uintptr_t restCodeEnd();
+
+class PageReleaseBatch;
+
+// Unmaps the pages of `programReadOnlyPages` but the code a wake at rest runs from the process (they stay in
+// the file cache and map again on their next use), with whatever `batch` holds, and returns the bytes
+// covered; nothing while a debugger is attached, whose breakpoints are written into the code pages and would
+// be lost with them.
+std::size_t unmapProgramReadOnlyPages(PageReleaseBatch& batch);
 
 } // namespace wrenfold::platform
