@@ -31,10 +31,12 @@
 // and 20: some twenty threads each kept their own, about 2.6 MB on the demo desktop, and the smaller caches
 // take about 1 MiB more off its figure with no CPU at rest the 5,000-window desktop shows (bench/README.md).
 // A queue worker hands its cache back whenever its queue runs dry (`ThreadDispatchQueues`), so the workers
-// that mostly wait hold none.
+// that mostly wait hold none. Objects above 4 KB are not cached per thread at all: a thread's few slots for
+// each of the classes from 4 to 32 KB (icons, label images, lists) held up to half a megabyte for the rare
+// allocation of that size, which the arena serves at about the same cost.
 extern "C" {
-const char* malloc_conf =
-    "narenas:1,dirty_decay_ms:-1,muzzy_decay_ms:-1,tcache_nslots_small_max:32,tcache_nslots_large:4";
+const char* malloc_conf = "narenas:1,dirty_decay_ms:-1,muzzy_decay_ms:-1,tcache_nslots_small_max:32,"
+                          "tcache_nslots_large:4,tcache_max:4096";
 }
 #endif
 
