@@ -13,10 +13,23 @@ constexpr const char* kPurgeAllArenas = "arena.4096.purge";
 constexpr const char* kCreateArena = "arenas.create";
 constexpr const char* kThreadArena = "thread.arena";
 constexpr const char* kFlushThreadCache = "thread.tcache.flush";
+constexpr const char* kEnableThreadCache = "thread.tcache.enabled";
+
+using Mallctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+Mallctl findMallctl() {
+    return reinterpret_cast<Mallctl>(dlsym(RTLD_DEFAULT, "mallctl"));
+}
 } // namespace
 
-HostAllocatorPages::HostAllocatorPages()
-    : mallctl_(reinterpret_cast<Mallctl>(dlsym(RTLD_DEFAULT, "mallctl"))) {}
+HostAllocatorPages::HostAllocatorPages() : mallctl_(findMallctl()) {}
+
+void HostAllocatorPages::useThreadCache() {
+    static const Mallctl mallctl = findMallctl();
+    if (!mallctl)
+        return;
+    bool enabled = true;
+    mallctl(kEnableThreadCache, nullptr, nullptr, &enabled, sizeof(enabled));
+}
 
 void HostAllocatorPages::returnFreePages() {
     if (!mallctl_) {
@@ -40,6 +53,7 @@ void HostAllocatorPages::returnProgramPages() {
 void HostAllocatorPages::useWorkerArena() {
     if (!mallctl_)
         return;
+    useThreadCache();
     // One arena all the workers share, beside the automatic ones the main, X reader and Qt threads
     // use: a worker otherwise lands in whichever automatic arena is least used when it starts, and each of
     // those keeps its own free pages of the captures its workers made.
