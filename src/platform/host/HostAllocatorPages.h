@@ -23,8 +23,10 @@ public:
     // Gives the calling thread a cache of freed objects of its own. The executable's allocator starts every
     // thread without one: the toolkit's and GLib's threads (the X and D-Bus readers, the settings' and GLib's
     // workers) allocate now and then, yet each filled a cache of 30 to 140 KB it then kept while it waited.
-    // The threads that allocate on every change ask for theirs: the main thread, the X event readers and the
-    // queue workers. Any thread, for itself; does nothing on the C library's allocator.
+    // The threads that allocate on every change ask for theirs (the main thread, the X event readers and the
+    // queue workers), and so do the start's readers (the first reading of the windows, the fonts, the desktop
+    // entries, the icon themes), which otherwise make the first panel wait on the arena's locks. Any thread,
+    // for itself; does nothing on the C library's allocator.
     static void useThreadCache();
 
 private:

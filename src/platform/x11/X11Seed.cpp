@@ -1,5 +1,6 @@
 #include "platform/x11/X11Seed.h"
 
+#include "platform/host/HostAllocatorPages.h"
 #include "platform/host/SandboxIdentity.h"
 
 #include <fstream>
@@ -36,6 +37,7 @@ X11Seed::~X11Seed() {
 }
 
 void X11Seed::read() {
+    HostAllocatorPages::useThreadCache(); // the first reading of every window, on the start's path
     auto& c = *connection_;
     reading_.hasWindowManager = c.windowManagerCheck().has_value();
     if (!reading_.hasWindowManager)
