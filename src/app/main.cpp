@@ -32,12 +32,12 @@
 // and 20: some twenty threads each kept their own, about 2.6 MB on the demo desktop, and the smaller caches
 // take about 1 MiB more off its figure with no CPU at rest the 5,000-window desktop shows (bench/README.md).
 // A queue worker hands its cache back whenever its queue runs dry (`ThreadDispatchQueues`), so the workers
-// that mostly wait hold none. Only the threads that allocate on every change have such a cache
-// (`HostAllocatorPages::useThreadCache`: the main thread, the X event readers, the queue workers): the
-// toolkit's and GLib's threads, which allocate now and then, each filled one of 30 to 140 KB and kept it
-// while they waited. Objects above 4 KB are not cached per thread at all: a thread's few slots for each of
-// the classes from 4 to 32 KB (icons, label images, lists) held up to half a megabyte for the rare
-// allocation of that size, which the arena serves at about the same cost.
+// that mostly wait hold none. Only the threads that allocate on every change, and the start's readers, have
+// such a cache (`HostAllocatorPages::useThreadCache`): the toolkit's and GLib's threads, which allocate now
+// and then, each filled one of 30 to 140 KB and kept it while they waited. Objects above 4 KB are not cached
+// per thread at all: a thread's few slots for each of the classes from 4 to 32 KB (icons, label images,
+// lists) held up to half a megabyte for the rare allocation of that size, which the arena serves at about the
+// same cost.
 extern "C" {
 const char* malloc_conf = "narenas:1,dirty_decay_ms:-1,muzzy_decay_ms:-1,tcache:false,"
                           "tcache_nslots_small_max:32,tcache_nslots_large:4,tcache_max:4096";
