@@ -176,6 +176,7 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     // The bundled fonts load on a thread of their own too, with fontconfig's reading of the system's fonts
     // that comes first: nothing before the panels draws text.
     auto fonts = std::async(std::launch::async, [] {
+        platform::HostAllocatorPages::useThreadCache();
         platform::ui::UiFont::load();
         platform::loadSymbolFont();
     });
@@ -183,6 +184,7 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     // start: the desktop is the first to need it.
     auto applications = std::async(std::launch::async, [directory = QCoreApplication::applicationDirPath(),
                                                         data = platform::xdgDataDirectories(*environment_)] {
+        platform::HostAllocatorPages::useThreadCache();
         return platform::loadDesktopApplicationsModule(directory, data);
     });
     auto processes = std::make_unique<platform::HostProcesses>();
@@ -204,6 +206,7 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
                                         pixmaps = platform::IconTheme::pixmapDirectories(*environment_),
                                         name = desktopSettings_->text(platform::kIconThemeNameSetting)
                                                    .value_or(QIcon::themeName().toStdString())] {
+            platform::HostAllocatorPages::useThreadCache();
             return platform::IconTheme(bases, pixmaps, name);
         });
     auto hostPointer = std::make_unique<platform::HostPointer>();

@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QThreadPool>
 
+#include "platform/host/HostAllocatorPages.h"
 #include "platform/x11/X11Seed.h"
 
 #include <cstdio>
@@ -31,10 +32,15 @@
 // and 20: some twenty threads each kept their own, about 2.6 MB on the demo desktop, and the smaller caches
 // take about 1 MiB more off its figure with no CPU at rest the 5,000-window desktop shows (bench/README.md).
 // A queue worker hands its cache back whenever its queue runs dry (`ThreadDispatchQueues`), so the workers
-// that mostly wait hold none.
+// that mostly wait hold none. Only the threads that allocate on every change, and the start's readers, have
+// such a cache (`HostAllocatorPages::useThreadCache`): the toolkit's and GLib's threads, which allocate now
+// and then, each filled one of 30 to 140 KB and kept it while they waited. Objects above 4 KB are not cached
+// per thread at all: a thread's few slots for each of the classes from 4 to 32 KB (icons, label images,
+// lists) held up to half a megabyte for the rare allocation of that size, which the arena serves at about the
+// same cost.
 extern "C" {
-const char* malloc_conf =
-    "narenas:1,dirty_decay_ms:-1,muzzy_decay_ms:-1,tcache_nslots_small_max:32,tcache_nslots_large:4";
+const char* malloc_conf = "narenas:1,dirty_decay_ms:-1,muzzy_decay_ms:-1,tcache:false,"
+                          "tcache_nslots_small_max:32,tcache_nslots_large:4,tcache_max:4096";
 }
 #endif
 
@@ -57,6 +63,7 @@ bool runsWithoutX11Session(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    wrenfold::platform::HostAllocatorPages::useThreadCache();
     // The version needs no display.
     for (int i = 1; i < argc; ++i) {
         if (const std::string_view argument = argv[i]; argument == "--version" || argument == "-v") {

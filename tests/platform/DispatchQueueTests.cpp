@@ -183,6 +183,43 @@ TEST_F(HostQueues, WorkersStartOnlyWhenWorkFindsNoIdleOne) {
     EXPECT_EQ(queues.workerCount(), 0) << "destroying a queue joins its workers";
 }
 
+TEST_F(HostQueues, AnIdleWorkerEndsAfterTheIdleLimitAndWorkAfterItStartsAnother) {
+    ThreadDispatchQueues queues(nullptr, std::chrono::milliseconds(50));
+    auto serial =
+        queues.make("com.ostrel.wrenfold.v2.idle-serial", QueueKind::serial, QualityOfService::utility);
+    auto pool =
+        queues.make("com.ostrel.wrenfold.v2.idle-pool", QueueKind::concurrent, QualityOfService::utility);
+    serial->sync([] {});
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    EXPECT_TRUE(holdWorkers(*pool, 2, released));
+    release.set_value();
+    EXPECT_TRUE(eventually([&] { return queues.workerCount() == 0; })) << "every idle worker ends";
+
+    // The ended worker is not waited for: work queued now runs on a new one, in order.
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i)
+        serial->async([&seen, i] { seen.push_back(i); });
+    EXPECT_EQ(serial->syncValue([&] { return seen; }), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(pool->syncValue([] { return 5; }), 5);
+}
+
+TEST_F(HostQueues, AQueueDestroyedWhileItsWorkerEndsJoinsWhatIsLeft) {
+    // With no idle time at all, every worker ends as soon as its queue is dry, racing the queue's end.
+    ThreadDispatchQueues queues(nullptr, std::chrono::milliseconds(0));
+    for (int i = 0; i < 200; ++i) {
+        auto queue =
+            queues.make("com.ostrel.wrenfold.v2.ending-serial", QueueKind::serial, QualityOfService::utility);
+        std::atomic<bool> ran = false;
+        queue->async([&ran] { ran = true; });
+        if (i % 2 == 0)
+            queue->sync([] {});
+        queue.reset();
+        ASSERT_TRUE(ran.load()) << "queued work finishes before the queue ends";
+    }
+    EXPECT_EQ(queues.workerCount(), 0);
+}
+
 TEST_F(HostQueues, EachWorkerMovesToTheWorkerArenaOnItsOwnThreadBeforeItsFirstBlock) {
     SimAllocatorPages pages;
     ThreadDispatchQueues queues(&pages);

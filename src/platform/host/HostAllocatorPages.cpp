@@ -99,10 +99,16 @@ ExtentHooks batchedHooks{
                    defaultHooks->merge(defaultHooks, addressA, sizeA, addressB, sizeB, committed, arena);
         },
 };
+
+constexpr const char* kEnableThreadCache = "thread.tcache.enabled";
+
+using Mallctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+Mallctl findMallctl() {
+    return reinterpret_cast<Mallctl>(dlsym(RTLD_DEFAULT, "mallctl"));
+}
 } // namespace
 
-HostAllocatorPages::HostAllocatorPages()
-    : mallctl_(reinterpret_cast<Mallctl>(dlsym(RTLD_DEFAULT, "mallctl"))) {
+HostAllocatorPages::HostAllocatorPages() : mallctl_(findMallctl()) {
     // One allocator a process: the first of these installs the hooks on the automatic arena.
     if (!mallctl_ || defaultHooks)
         return;
@@ -114,6 +120,14 @@ HostAllocatorPages::HostAllocatorPages()
         return;
     defaultHooks = previous;
     hooksInstalled = mallctl_(kAutomaticArenaHooks, nullptr, nullptr, &hooks, sizeof(hooks)) == 0;
+}
+
+void HostAllocatorPages::useThreadCache() {
+    static const Mallctl mallctl = findMallctl();
+    if (!mallctl)
+        return;
+    bool enabled = true;
+    mallctl(kEnableThreadCache, nullptr, nullptr, &enabled, sizeof(enabled));
 }
 
 void HostAllocatorPages::returnFreePages() {
@@ -140,6 +154,7 @@ void HostAllocatorPages::returnProgramPages() {
 void HostAllocatorPages::useWorkerArena() {
     if (!mallctl_)
         return;
+    useThreadCache();
     // One arena all the workers share, beside the automatic ones the main, X reader and Qt threads
     // use: a worker otherwise lands in whichever automatic arena is least used when it starts, and each of
     // those keeps its own free pages of the captures its workers made.

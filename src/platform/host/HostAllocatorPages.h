@@ -10,7 +10,7 @@ namespace wrenfold::platform {
 
 // The allocator this process runs on: jemalloc when the executable links it (found at run time, so the
 // libraries and tests built without it work unchanged), otherwise the C library's. Main thread only, but for
-// `useWorkerArena` and `releaseThreadCache`, which any thread calls for itself.
+// `useWorkerArena`, `releaseThreadCache` and `useThreadCache`, which any thread calls for itself.
 class HostAllocatorPages final : public AllocatorPages {
 public:
     HostAllocatorPages();
@@ -19,6 +19,15 @@ public:
     void useWorkerArena() override;
     void releaseThreadCache() override;
     void returnProgramPages() override;
+
+    // Gives the calling thread a cache of freed objects of its own. The executable's allocator starts every
+    // thread without one: the toolkit's and GLib's threads (the X and D-Bus readers, the settings' and GLib's
+    // workers) allocate now and then, yet each filled a cache of 30 to 140 KB it then kept while it waited.
+    // The threads that allocate on every change ask for theirs (the main thread, the X event readers and the
+    // queue workers), and so do the start's readers (the first reading of the windows, the fonts, the desktop
+    // entries, the icon themes), which otherwise make the first panel wait on the arena's locks. Any thread,
+    // for itself; does nothing on the C library's allocator.
+    static void useThreadCache();
 
 private:
     using Mallctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);

@@ -3,6 +3,7 @@
 #include "platform/AllocatorPages.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -18,11 +19,11 @@ namespace {
 class ThreadDispatchQueue final : public DispatchQueue {
 public:
     ThreadDispatchQueue(std::string label, QueueKind kind, std::shared_ptr<std::atomic<int>> liveWorkers,
-                        AllocatorPages* allocatorPages)
+                        AllocatorPages* allocatorPages, std::chrono::milliseconds idleLimit)
         : label_(std::move(label)), kind_(kind),
           maxWorkers_(kind == QueueKind::serial ? 1u
                                                 : std::clamp(std::thread::hardware_concurrency(), 2u, 4u)),
-          liveWorkers_(std::move(liveWorkers)), allocatorPages_(allocatorPages) {}
+          liveWorkers_(std::move(liveWorkers)), allocatorPages_(allocatorPages), idleLimit_(idleLimit) {}
 
     ~ThreadDispatchQueue() override {
         {
@@ -79,8 +80,13 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 ++idle_;
-                wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+                const bool woken =
+                    wake_.wait_for(lock, idleLimit_, [this] { return stopping_ || !pending_.empty(); });
                 --idle_;
+                if (!woken) {
+                    retire();
+                    return;
+                }
                 if (pending_.empty()) {
                     return;
                 }
@@ -94,6 +100,18 @@ private:
             if (allocatorPages_ && isDrained())
                 allocatorPages_->releaseThreadCache();
         }
+    }
+
+    // A worker idle for the whole limit ends, under the lock, so work queued after it finds no idle worker
+    // and starts another. Its thread is detached and leaves the list: nothing of the queue is touched after
+    // the lock is let go, so the queue may be destroyed meanwhile.
+    void retire() {
+        const auto self = std::ranges::find(threads_, std::this_thread::get_id(), &std::thread::get_id);
+        if (self == threads_.end())
+            return;
+        self->detach();
+        threads_.erase(self);
+        liveWorkers_->fetch_sub(1);
     }
 
     bool isDrained() {
@@ -113,12 +131,14 @@ private:
     const unsigned maxWorkers_;
     std::shared_ptr<std::atomic<int>> liveWorkers_;
     AllocatorPages* allocatorPages_;
+    const std::chrono::milliseconds idleLimit_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> pending_;
     std::size_t idle_ = 0;
     bool stopping_ = false;
-    // Only async() adds to it (under the lock), and only the destructor reads it after the workers stopped.
+    // async() adds to it and a retiring worker takes itself out (both under the lock); the destructor reads
+    // it after the workers stopped.
     std::vector<std::thread> threads_;
 };
 
@@ -126,7 +146,8 @@ private:
 
 std::shared_ptr<DispatchQueue> ThreadDispatchQueues::make(std::string label, QueueKind kind,
                                                           QualityOfService) {
-    return std::make_shared<ThreadDispatchQueue>(std::move(label), kind, workers_, allocatorPages_);
+    return std::make_shared<ThreadDispatchQueue>(std::move(label), kind, workers_, allocatorPages_,
+                                                 idleLimit_);
 }
 
 } // namespace wrenfold::platform

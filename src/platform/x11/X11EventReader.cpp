@@ -1,6 +1,7 @@
 #include "platform/x11/X11EventReader.h"
 
 #include "platform/Scheduler.h"
+#include "platform/host/HostAllocatorPages.h"
 
 #include <pthread.h>
 
@@ -29,6 +30,7 @@ X11EventReader::~X11EventReader() {
 void X11EventReader::run() {
     // Named, so a profile or /proc tells its work from the main thread's.
     pthread_setname_np(pthread_self(), "x11-events");
+    HostAllocatorPages::useThreadCache(); // it reads every change of the desktop
     const auto token = lifetime_.token();
     if (auto first = std::exchange(first_, {})) {
         if (auto work = first())

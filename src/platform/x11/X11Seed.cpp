@@ -1,5 +1,6 @@
 #include "platform/x11/X11Seed.h"
 
+#include "platform/host/HostAllocatorPages.h"
 #include "platform/host/SandboxIdentity.h"
 
 #include <fstream>
@@ -35,6 +36,7 @@ X11Seed::~X11Seed() {
 }
 
 void X11Seed::read(X11Connection::Accepted accepted) {
+    HostAllocatorPages::useThreadCache(); // the first reading of every window, on the start's path
     connection_ = X11Connection::adopt(accepted);
     auto& c = *connection_;
     reading_.hasWindowManager = c.windowManagerCheck().has_value();
