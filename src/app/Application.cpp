@@ -190,6 +190,9 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     auto processes = std::make_unique<platform::HostProcesses>();
     const platform::ProcessSignals* signals = processes.get();
     processes_ = std::move(processes);
+    // The start times of the windows' processes are read and kept meanwhile, on the seed's side: the desktop
+    // asks for each as it admits the applications, and the taskbar as it first sweeps them.
+    seed->askStartTimes(*processes_);
     screens_ = std::make_unique<platform::HostScreens>();
     // Without a connection of its own the settings stay empty: the look falls back to the toolkit's.
     if (auto settings = platform::X11DesktopSettings::open(nullptr, *scheduler_, *log_))

@@ -28,7 +28,7 @@ std::string atomName(xcb_connection_t* connection, xcb_atom_t atom) {
 }
 } // namespace
 
-std::vector<Display> X11Desktop::State::readMonitors(x11::X11Connection& connection) {
+std::vector<Display> x11::readMonitors(X11Connection& connection) {
     auto* c = connection.xcb();
     std::vector<Display> list;
     if (connection.randrEventBase()) {

@@ -77,9 +77,9 @@ void X11Desktop::State::start(x11::X11Seed::Reading reading) {
         std::lock_guard lock(mutex);
         currentDesktop = reading.currentDesktop;
         active = reading.active;
-        workArea = connection->workArea();
-        desktopCount = connection->desktopCount();
-        monitors = readMonitors(*connection);
+        workArea = reading.workArea;
+        desktopCount = reading.desktopCount;
+        monitors = std::move(reading.monitors);
         changedWindowList();
         seededProcesses = std::move(reading.processes);
     }
@@ -278,7 +278,7 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
     if (desktopCountChanged)
         reads.desktopCount = connection->desktopCount();
     if (monitorsChanged)
-        reads.monitors = readMonitors(*connection);
+        reads.monitors = x11::readMonitors(*connection);
     if (asked.stacking || asked.active || asked.currentDesktop || !asked.titles.empty() ||
         !asked.windows.empty())
         reads.reading = connection->readChanges(asked);

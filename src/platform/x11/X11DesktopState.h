@@ -129,8 +129,6 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     void deliver(Outbox out);
     // Takes in the batch's readings of the root's work area, desktop count and monitors.
     void applyScreenReads(BatchReads& reads);
-    // The monitors as the server has them now (their visible frames left out). Any thread.
-    static std::vector<Display> readMonitors(x11::X11Connection& connection);
 
     // ---- The world (under the mutex)
     // The application the window counts in, given the one the client windows give it (ClientWindows): one of

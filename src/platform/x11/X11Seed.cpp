@@ -33,10 +33,17 @@ X11Seed::X11Seed(X11Connection::Accepted accepted) : thread_([this, accepted] { 
 X11Seed::~X11Seed() {
     if (thread_.joinable())
         thread_.join();
+    if (startTimes_.joinable())
+        startTimes_.join();
 }
 
 void X11Seed::read(X11Connection::Accepted accepted) {
     HostAllocatorPages::useThreadCache(); // the first reading of every window, on the start's path
+    // However the reading ends, those waiting for it go on.
+    const struct Ended {
+        std::promise<void>& promise;
+        ~Ended() { promise.set_value(); }
+    } ended{readingEnded_};
     connection_ = X11Connection::adopt(accepted);
     auto& c = *connection_;
     reading_.hasWindowManager = c.windowManagerCheck().has_value();
@@ -44,6 +51,10 @@ void X11Seed::read(X11Connection::Accepted accepted) {
         return;
     reading_.currentDesktop = c.currentDesktop();
     reading_.active = c.activeWindow();
+    // The root's screens too, so the desktop's start asks the server nothing on the main thread.
+    reading_.workArea = c.workArea();
+    reading_.desktopCount = c.desktopCount();
+    reading_.monitors = readMonitors(c);
     reading_.stacking = c.stackingFrontToBack().value_or(std::vector<xcb_window_t>{});
     for (const auto window : reading_.stacking)
         c.watchClient(window);
@@ -55,8 +66,20 @@ void X11Seed::read(X11Connection::Accepted accepted) {
     }
 }
 
+void X11Seed::askStartTimes(const Processes& processes) {
+    if (startTimes_.joinable())
+        return;
+    startTimes_ = std::thread([this, &processes] {
+        readingEnd_.wait();
+        for (const auto& [pid, facts] : reading_.processes)
+            processes.startTime(pid);
+    });
+}
+
 std::pair<std::unique_ptr<X11Connection>, X11Seed::Reading> X11Seed::take() {
     thread_.join();
+    if (startTimes_.joinable())
+        startTimes_.join();
     return {std::move(connection_), std::move(reading_)};
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/Displays.h"
+#include "platform/Processes.h"
 #include "platform/x11/X11Connection.h"
 
 #include <expected>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,19 +25,26 @@ struct ProcessFacts {
 };
 ProcessFacts readProcess(Pid pid);
 
+// The monitors as the server has them now (their visible frames left out). Any thread.
+std::vector<Display> readMonitors(X11Connection& connection);
+
 // The first reading of an X display: every client window the window manager lists, with its facts, the
 // root's state, and what the processes owning the windows say of themselves (not the windows' icons, which
 // the desktop reads once it has started, so the taskbar's panel need not wait for them). It runs on a thread
 // of its own from `begin`, so the thousands of requests a full desktop takes overlap the toolkit's own start;
-// `take` waits for it. The listed windows are watched before they are read, so no change after the reading is
-// missed: its events wait on the connection for whoever reads them. Only the connecting is done before
-// `begin` returns: the connection's own round trips (its names, its extensions) are the thread's too.
+// `take` waits for it. The listed windows and the root are watched before they are read, so no change after
+// the reading is missed: its events wait on the connection for whoever reads them. Only the connecting is
+// done before `begin` returns: the connection's own round trips (its names, its extensions) are the thread's
+// too.
 class X11Seed {
 public:
     struct Reading {
         bool hasWindowManager = false;
         std::optional<std::uint32_t> currentDesktop;
         std::optional<xcb_window_t> active;
+        std::optional<Rect> workArea;
+        std::optional<std::uint32_t> desktopCount;
+        std::vector<Display> monitors;
         // Front to back; `facts` follows its order, nothing for a window gone meanwhile.
         std::vector<xcb_window_t> stacking;
         std::vector<std::optional<WindowFacts>> facts;
@@ -48,6 +58,12 @@ public:
     X11Seed(const X11Seed&) = delete;
     X11Seed& operator=(const X11Seed&) = delete;
 
+    // Once the reading has ended, asks `processes` for the start time of each process owning a listed
+    // window, on a thread of its own, so a table that keeps them (`HostProcesses`) answers the desktop's
+    // first admissions and the taskbar's first look at its running applications without reading /proc on the
+    // main thread. `processes` must outlive `take`. Before `take`, once at most.
+    void askStartTimes(const Processes& processes);
+
     // Waits for the reading to end; the connection and the reading pass to the caller. Once only.
     std::pair<std::unique_ptr<X11Connection>, Reading> take();
 
@@ -57,7 +73,11 @@ private:
 
     std::unique_ptr<X11Connection> connection_;
     Reading reading_;
+    // Set once the reading has ended; `startTimes_` waits for it. Made before the reading's thread starts.
+    std::promise<void> readingEnded_;
+    std::shared_future<void> readingEnd_ = readingEnded_.get_future().share();
     std::thread thread_;
+    std::thread startTimes_;
 };
 
 } // namespace wrenfold::platform::x11
