@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace wrenfold::platform {
 namespace {
@@ -329,6 +331,58 @@ TEST_F(X11DesktopTest, AConnectionFromASeedHasItsWindowsAndFollowsEveryChangeAft
         return desktop->accessibility().copyAttributeValue(windowElement(kept), ax::kTitle);
     };
     EXPECT_TRUE(waitUntil([&] { return known(opened) && !known(closed) && title() == AXValue("Retitled"); }));
+}
+
+// The first reading takes in, beside the windows, what the desktop's start would otherwise ask on the main
+// thread: the root's screens, and the start times of the windows' processes, asked on the seed's side of a
+// table that keeps them before the desktop admits the applications.
+TEST_F(X11DesktopTest, ASeedReadsTheScreensAndTheStartTimesOfItsWindowsProcesses) {
+    struct AskedProcesses final : Processes {
+        explicit AskedProcesses(const Processes& table) : host(table) {}
+        std::optional<ProcessStartTime> startTime(Pid pid) const override {
+            std::lock_guard lock(mutex);
+            asked.emplace_back(pid, std::this_thread::get_id());
+            return host.startTime(pid);
+        }
+        bool isAlive(Pid pid) const override { return host.isAlive(pid); }
+        Pid currentPid() const override { return host.currentPid(); }
+        std::optional<std::int64_t> bootTime() const override { return host.bootTime(); }
+        const Processes& host;
+        mutable std::mutex mutex;
+        mutable std::vector<std::pair<Pid, std::thread::id>> asked;
+    } asking(processes);
+    const auto window = client->open("Wrentest", "Seeded");
+    ASSERT_TRUE(waitUntil([&] { return known(window); }));
+    desktop.reset();
+
+    auto screens = x11::X11Seed::begin(server->display().c_str());
+    ASSERT_TRUE(screens) << screens.error();
+    const auto [connection, reading] = (*screens)->take();
+    ASSERT_TRUE(reading.hasWindowManager);
+    EXPECT_EQ(reading.monitors, x11::readMonitors(*connection));
+    ASSERT_EQ(reading.monitors.size(), 1u);
+    EXPECT_EQ(reading.monitors[0].frame, Rect(0, 0, 1280, 800));
+    EXPECT_EQ(reading.workArea, connection->workArea());
+    EXPECT_TRUE(reading.workArea.has_value());
+    EXPECT_EQ(reading.desktopCount, connection->desktopCount());
+
+    auto seed = x11::X11Seed::begin(server->display().c_str());
+    ASSERT_TRUE(seed) << seed.error();
+    (*seed)->askStartTimes(asking);
+    auto connected = X11Desktop::connect(std::move(*seed), {scheduler, asking, log, nullptr});
+    ASSERT_TRUE(connected) << connected.error();
+    desktop = std::move(*connected);
+    const Pid pid = client->pid();
+    std::lock_guard lock(asking.mutex);
+    const auto first = std::ranges::find(asking.asked, pid, &std::pair<Pid, std::thread::id>::first);
+    ASSERT_NE(first, asking.asked.end());
+    EXPECT_NE(first->second, std::this_thread::get_id()) << "asked first on the main thread";
+    const auto app = desktop->workspace().runningApplication(pid);
+    ASSERT_TRUE(app);
+    const auto started = processes.startTime(pid);
+    ASSERT_TRUE(started && app->launchDate);
+    EXPECT_DOUBLE_EQ(app->launchDate->secondsSince1970,
+                     static_cast<double>(started->seconds) + started->microseconds / 1e6);
 }
 
 // A list kept by the window-list generation is never handed back stale: a retitle, a move by the client, an
