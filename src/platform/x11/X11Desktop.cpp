@@ -73,6 +73,7 @@ X11Desktop::State::State(std::unique_ptr<x11::X11Connection> c, Services s)
 
 void X11Desktop::State::start(x11::X11Seed::Reading reading) {
     Outbox out;
+    out.heard = false;
     {
         std::lock_guard lock(mutex);
         currentDesktop = reading.currentDesktop;
@@ -469,8 +470,9 @@ void X11Desktop::State::addClients(const std::vector<const WindowFacts*>& added,
 void X11Desktop::State::join(const WindowFacts& facts, Pid pid, Outbox& out) {
     auto& app = admit(pid, facts, out);
     const auto element = windowElement(pid, facts);
-    out.accessibility.emplace_back(AXElement(pid, AXElement::Kind::application), element,
-                                   std::string(ax::kWindowCreated));
+    if (out.heard)
+        out.accessibility.emplace_back(AXElement(pid, AXElement::Kind::application), element,
+                                       std::string(ax::kWindowCreated));
     if (!x11::isMinimized(facts))
         windowCameBack(app, out);
     // A window that comes in full screen brings its own Space, as one that enters full screen does.
@@ -847,7 +849,8 @@ X11Desktop::State::Application& X11Desktop::State::admit(Pid pid, const WindowFa
     }
     auto& stored = applications.emplace(pid, std::move(app)).first->second;
     changedWindowList();
-    out.workspace.emplace_back(WorkspaceEvent::didLaunchApplication, snapshot(stored));
+    if (out.heard)
+        out.workspace.emplace_back(WorkspaceEvent::didLaunchApplication, snapshot(stored));
     return stored;
 }
 

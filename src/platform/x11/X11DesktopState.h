@@ -50,6 +50,9 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     };
     // What one change of the world tells its observers, sent once the lock is released.
     struct Outbox {
+        // False for the desktop's start, which nobody observes yet: its windows' and applications' news is
+        // not made at all.
+        bool heard = true;
         std::vector<std::pair<WorkspaceEvent, std::optional<RunningApplication>>> workspace;
         // (registered element, subject, notification)
         std::vector<std::tuple<AXElement, AXElement, std::string>> accessibility;
