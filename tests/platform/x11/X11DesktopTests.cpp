@@ -373,11 +373,16 @@ TEST_F(X11DesktopTest, ASeedReadsTheScreensAndTheStartTimesOfItsWindowsProcesses
     ASSERT_TRUE(connected) << connected.error();
     desktop = std::move(*connected);
     const Pid pid = client->pid();
-    std::lock_guard lock(asking.mutex);
-    const auto first = std::ranges::find(asking.asked, pid, &std::pair<Pid, std::thread::id>::first);
-    ASSERT_NE(first, asking.asked.end());
-    EXPECT_NE(first->second, std::this_thread::get_id()) << "asked first on the main thread";
+    const auto asked = [&] {
+        std::lock_guard lock(asking.mutex);
+        return asking.asked;
+    }();
     const auto app = desktop->workspace().runningApplication(pid);
+    // The desktop goes before the table it was given.
+    desktop.reset();
+    const auto first = std::ranges::find(asked, pid, &std::pair<Pid, std::thread::id>::first);
+    ASSERT_NE(first, asked.end());
+    EXPECT_NE(first->second, std::this_thread::get_id()) << "asked first on the main thread";
     ASSERT_TRUE(app);
     const auto started = processes.startTime(pid);
     ASSERT_TRUE(started && app->launchDate);
