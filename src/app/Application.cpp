@@ -180,6 +180,16 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
         platform::ui::UiFont::load();
         platform::loadSymbolFont();
     });
+    // The desktop's light or dark too: the session bus's connection and the settings portal's answer, with
+    // GSettings' appearance read meanwhile, while the services below start.
+    platform::DesktopAppearanceQuestion appearanceQuestion(
+        std::nullopt,
+        [directory =
+             QCoreApplication::applicationDirPath()]() -> std::unique_ptr<platform::DesktopAppearance> {
+            platform::HostAllocatorPages::useThreadCache();
+            auto settings = platform::loadDesktopAppearanceModule(directory);
+            return settings ? std::move(*settings) : nullptr;
+        });
     // The installed desktop entries' catalogue is read on a thread of its own too, while the services below
     // start: the desktop is the first to need it.
     auto applications = std::async(std::launch::async, [directory = QCoreApplication::applicationDirPath(),
@@ -224,14 +234,14 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     // The portal's colour scheme first, then GSettings' (its colour scheme, else its theme's name), else the
     // theme's name in the XSETTINGS; without any the appearance follows Qt's own theme.
     std::vector<std::unique_ptr<platform::DesktopAppearance>> appearances;
-    if (auto portal = platform::PortalDesktopAppearance::connect())
-        appearances.push_back(std::move(portal));
+    auto answers = appearanceQuestion.take();
+    if (answers.portal)
+        appearances.push_back(std::move(answers.portal));
     else
         platform::Logger(*log_, "app")
             .info("[appearance] no settings portal; the theme's name is followed", {});
-    if (auto settings = platform::loadDesktopAppearanceModule(QCoreApplication::applicationDirPath());
-        settings && *settings)
-        appearances.push_back(std::move(*settings));
+    if (answers.other)
+        appearances.push_back(std::move(answers.other));
     appearances.push_back(std::make_unique<platform::ThemeNameDesktopAppearance>(*desktopSettings_));
     desktopAppearance_ = std::make_unique<platform::FirstPreferenceDesktopAppearance>(std::move(appearances));
     // The folder a file manager's window shows, as it tells the accessibility bus (asked only when a preview

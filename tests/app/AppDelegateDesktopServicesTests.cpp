@@ -6,6 +6,7 @@
 #include "platform/host/dbus/DBusLauncherBadges.h"
 #include "platform/host/dbus/DBusLogindSessionEvents.h"
 #include "platform/host/portal/PortalDesktopAppearance.h"
+#include "platform/sim/SimDesktopAppearance.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
 #include "strip/StripChip.h"
@@ -302,6 +303,89 @@ TEST_F(AppDelegateDesktopServicesTest, TheSettingsPortalsColourSchemeTurnsTheRun
     EXPECT_EQ(strip->colorScheme(), ColorScheme::dark);
     // Light again, as the application's palette is shared with the tests that follow.
     EXPECT_TRUE(turnUntil(2, ColorScheme::light));
+}
+
+// The start asks the portal and GSettings on a thread of its own and takes the answers where the desktop's
+// appearance is made: the portal's answer, then the other's where the portal has no preference, reach the
+// strip, and the portal's later turns are followed as when it was asked on the main thread.
+TEST_F(AppDelegateDesktopServicesTest, TheAppearanceAskedDuringTheStartReachesTheStripAndIsFollowed) {
+    std::string whyNot;
+    const auto bus = testing::PrivateSessionBus::start(whyNot);
+    if (!bus)
+        GTEST_SKIP() << whyNot;
+    QThread portalThread;
+    portalThread.start();
+    auto* portal = new FakeSettingsPortal;
+    portal->scheme = 1;
+    portal->moveToThread(&portalThread);
+    auto portalBus = QDBusConnection::connectToBus(bus->address(), QStringLiteral("fake-portal"));
+    ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    ASSERT_TRUE(portalBus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal));
+    const auto endPortal = qScopeGuard([&] {
+        portalBus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
+        QMetaObject::invokeMethod(
+            portal, [portal] { delete portal; }, Qt::BlockingQueuedConnection);
+        portalThread.quit();
+        portalThread.wait();
+    });
+    const auto listener = QDBusConnection::connectToBus(bus->address(), QStringLiteral("wrenfold-portal"));
+    const auto endListener =
+        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("wrenfold-portal")); });
+
+    std::atomic<bool> openedOnTheMainThread{true};
+    platform::DesktopAppearanceQuestion question(
+        listener, [&]() -> std::unique_ptr<platform::DesktopAppearance> {
+            openedOnTheMainThread = QThread::currentThread() == qApp->thread();
+            auto other = std::make_unique<platform::SimDesktopAppearance>();
+            other->setColorScheme(platform::DesktopColorScheme::light);
+            return other;
+        });
+    auto answers = question.take();
+    EXPECT_FALSE(openedOnTheMainThread);
+    ASSERT_NE(answers.portal, nullptr);
+    ASSERT_NE(answers.other, nullptr);
+    std::vector<std::unique_ptr<platform::DesktopAppearance>> sources;
+    sources.push_back(std::move(answers.portal));
+    sources.push_back(std::move(answers.other));
+    platform::FirstPreferenceDesktopAppearance appearance(std::move(sources));
+    desktopAppearanceSource = &appearance;
+    const auto endDelegate = qScopeGuard([this] { delegate.reset(); });
+    auto& app = startDelegate();
+    ASSERT_EQ(app.settingsStore().appearanceMode(), AppearanceMode::system);
+    auto* strip = dynamic_cast<VuzeStripView*>(
+        app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->colorScheme(), ColorScheme::dark);
+
+    // The portal's "no preference" leaves it to GSettings' light; sent until heard, as the bus may take the
+    // subscription a moment after it was asked for.
+    auto signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                             QStringLiteral("org.freedesktop.portal.Settings"),
+                                             QStringLiteral("SettingChanged"));
+    signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+           << QVariant::fromValue(QDBusVariant(QVariant(0u)));
+    EXPECT_TRUE(testing::processEventsUntil([&] {
+        if (strip->colorScheme() == ColorScheme::light)
+            return true;
+        portalBus.send(signal);
+        return false;
+    }));
+}
+
+// Without a portal on the bus there is no portal answer, and the other's answer still comes.
+TEST(DesktopAppearanceQuestion, WithoutAPortalOnlyTheOtherAnswers) {
+    std::string whyNot;
+    const auto bus = testing::PrivateSessionBus::start(whyNot);
+    if (!bus)
+        GTEST_SKIP() << whyNot;
+    const auto listener = QDBusConnection::connectToBus(bus->address(), QStringLiteral("no-portal"));
+    const auto end = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("no-portal")); });
+    platform::DesktopAppearanceQuestion question(
+        listener, [] { return std::make_unique<platform::SimDesktopAppearance>(); });
+    auto answers = question.take();
+    EXPECT_EQ(answers.portal, nullptr);
+    EXPECT_NE(answers.other, nullptr);
 }
 
 // Without a session bus launcher badges are off, said once.

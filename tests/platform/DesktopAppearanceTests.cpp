@@ -14,8 +14,10 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -157,6 +159,39 @@ TEST(GioDesktopAppearance, FollowsTheColourSchemeThenTheThemesNameInGSettings) {
     g_object_unref(backend);
     // Without any schemas there is none, and no abort.
     EXPECT_EQ(GioDesktopAppearance::open(nullptr, nullptr), nullptr);
+}
+
+// The start opens GSettings' appearance on a thread of its own: its changes are still told on the thread that
+// runs the default GLib context (the main thread, under Qt's event loop), and only there.
+TEST(GioDesktopAppearance, OpenedOnAnotherThreadTellsItsChangesOnTheMainContext) {
+    GSettingsSchemaSource* schemas = g_settings_schema_source_get_default();
+    GSettingsSchema* schema =
+        schemas ? g_settings_schema_source_lookup(schemas, "org.gnome.desktop.interface", TRUE) : nullptr;
+    if (!schema || !g_settings_schema_has_key(schema, "color-scheme")) {
+        if (schema)
+            g_settings_schema_unref(schema);
+        GTEST_SKIP() << "gsettings-desktop-schemas 42 or later is not installed";
+    }
+    GSettingsBackend* backend = g_memory_settings_backend_new();
+    GSettings* writer = g_settings_new_full(schema, backend, nullptr);
+    g_settings_schema_unref(schema);
+    g_settings_set_string(writer, "color-scheme", "prefer-dark");
+    {
+        auto appearance = std::async(std::launch::async, [&] {
+                              return GioDesktopAppearance::open(schemas, backend);
+                          }).get();
+        ASSERT_NE(appearance, nullptr);
+        EXPECT_EQ(appearance->colorScheme(), DesktopColorScheme::dark);
+        std::vector<std::thread::id> toldOn;
+        appearance->onChange([&] { toldOn.push_back(std::this_thread::get_id()); });
+        g_settings_set_string(writer, "color-scheme", "prefer-light");
+        g_settings_sync();
+        EXPECT_TRUE(iterateUntil([&] { return !toldOn.empty(); }));
+        EXPECT_EQ(toldOn, std::vector{std::this_thread::get_id()});
+        EXPECT_EQ(appearance->colorScheme(), DesktopColorScheme::light);
+    }
+    g_object_unref(writer);
+    g_object_unref(backend);
 }
 
 } // namespace
