@@ -231,8 +231,12 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
         });
     pointer_ = std::move(hostPointer);
     eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
+    // The folder a file manager's window shows, as it tells the accessibility bus (asked only when a preview
+    // needs it, on the preview's queue).
+    windowLocations_ = std::make_unique<platform::AtspiWindowLocations>(QDBusConnection::sessionBus(), *log_);
     // The portal's colour scheme first, then GSettings' (its colour scheme, else its theme's name), else the
     // theme's name in the XSETTINGS; without any the appearance follows Qt's own theme.
+    // Taken last before the desktop entries, whose module the question's GSettings reading also loads.
     std::vector<std::unique_ptr<platform::DesktopAppearance>> appearances;
     auto answers = appearanceQuestion.take();
     if (answers.portal)
@@ -244,9 +248,6 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
         appearances.push_back(std::move(answers.other));
     appearances.push_back(std::make_unique<platform::ThemeNameDesktopAppearance>(*desktopSettings_));
     desktopAppearance_ = std::make_unique<platform::FirstPreferenceDesktopAppearance>(std::move(appearances));
-    // The folder a file manager's window shows, as it tells the accessibility bus (asked only when a preview
-    // needs it, on the preview's queue).
-    windowLocations_ = std::make_unique<platform::AtspiWindowLocations>(QDBusConnection::sessionBus(), *log_);
     // The desktop entries name the applications, and say which of them are the file manager and the
     // messaging applications, before any store reads those roles. Without them applications are named after
     // their windows' classes, and no application has a role.
