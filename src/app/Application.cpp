@@ -180,6 +180,16 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
         platform::ui::UiFont::load();
         platform::loadSymbolFont();
     });
+    // The desktop's light or dark too: the session bus's connection and the settings portal's answer, with
+    // GSettings' appearance read meanwhile, while the services below start.
+    platform::DesktopAppearanceQuestion appearanceQuestion(
+        std::nullopt,
+        [directory =
+             QCoreApplication::applicationDirPath()]() -> std::unique_ptr<platform::DesktopAppearance> {
+            platform::HostAllocatorPages::useThreadCache();
+            auto settings = platform::loadDesktopAppearanceModule(directory);
+            return settings ? std::move(*settings) : nullptr;
+        });
     // The installed desktop entries' catalogue is read on a thread of its own too, while the services below
     // start: the desktop is the first to need it.
     auto applications = std::async(std::launch::async, [directory = QCoreApplication::applicationDirPath(),
@@ -224,22 +234,23 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
         });
     pointer_ = std::move(hostPointer);
     eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
-    // The portal's colour scheme first, then GSettings' (its colour scheme, else its theme's name), else the
-    // theme's name in the XSETTINGS; without any the appearance follows Qt's own theme.
-    std::vector<std::unique_ptr<platform::DesktopAppearance>> appearances;
-    if (auto portal = platform::PortalDesktopAppearance::connect())
-        appearances.push_back(std::move(portal));
-    else
-        platform::Logger(*log_, "app")
-            .info("[appearance] no settings portal; the theme's name is followed", {});
-    if (auto settings = platform::loadDesktopAppearanceModule(QCoreApplication::applicationDirPath());
-        settings && *settings)
-        appearances.push_back(std::move(*settings));
-    appearances.push_back(std::make_unique<platform::ThemeNameDesktopAppearance>(*desktopSettings_));
-    desktopAppearance_ = std::make_unique<platform::FirstPreferenceDesktopAppearance>(std::move(appearances));
     // The folder a file manager's window shows, as it tells the accessibility bus (asked only when a preview
     // needs it, on the preview's queue).
     windowLocations_ = std::make_unique<platform::AtspiWindowLocations>(QDBusConnection::sessionBus(), *log_);
+    // The portal's colour scheme first, then GSettings' (its colour scheme, else its theme's name), else the
+    // theme's name in the XSETTINGS; without any the appearance follows Qt's own theme.
+    // Taken last before the desktop entries, whose module the question's GSettings reading also loads.
+    std::vector<std::unique_ptr<platform::DesktopAppearance>> appearances;
+    auto answers = appearanceQuestion.take();
+    if (answers.portal)
+        appearances.push_back(std::move(answers.portal));
+    else
+        platform::Logger(*log_, "app")
+            .info("[appearance] no settings portal; the theme's name is followed", {});
+    if (answers.other)
+        appearances.push_back(std::move(answers.other));
+    appearances.push_back(std::make_unique<platform::ThemeNameDesktopAppearance>(*desktopSettings_));
+    desktopAppearance_ = std::make_unique<platform::FirstPreferenceDesktopAppearance>(std::move(appearances));
     // The desktop entries name the applications, and say which of them are the file manager and the
     // messaging applications, before any store reads those roles. Without them applications are named after
     // their windows' classes, and no application has a role.

@@ -6,6 +6,7 @@
 #include "platform/host/dbus/DBusLauncherBadges.h"
 #include "platform/host/dbus/DBusLogindSessionEvents.h"
 #include "platform/host/portal/PortalDesktopAppearance.h"
+#include "platform/sim/SimDesktopAppearance.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
 #include "strip/StripChip.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 
 namespace wrenfold {
@@ -53,6 +55,15 @@ struct AppDelegateDesktopServicesTest : testing::DelegateDesktopTest {
                 return chip.badgeText;
         }
         return std::nullopt;
+    }
+    // Starts the delegate with the desktop's light or dark from `source`, the appearance following the
+    // system's; the strip it shows.
+    VuzeStripView* startFollowing(platform::DesktopAppearance& source) {
+        desktopAppearanceSource = &source;
+        auto& app = startDelegate();
+        EXPECT_EQ(app.settingsStore().appearanceMode(), AppearanceMode::system);
+        return dynamic_cast<VuzeStripView*>(
+            app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
     }
     // What an application sends to its launcher entry.
     static void announce(QDBusConnection& bus, const QString& uri, const QVariantMap& properties) {
@@ -240,6 +251,57 @@ public:
     }
 };
 
+// The fake portal on a connection of its own to the test's bus, answering `scheme` on a thread of its own, as
+// the program's first read waits for it; and the program's connection that listens to it.
+struct SettingsPortalOnBus {
+    QThread thread;
+    FakeSettingsPortal* portal = new FakeSettingsPortal;
+    QDBusConnection connection;
+    QDBusConnection listener;
+    bool registered = false;
+
+    SettingsPortalOnBus(const QString& address, std::uint32_t scheme)
+        : connection(QDBusConnection::connectToBus(address, QStringLiteral("fake-portal"))),
+          listener(QDBusConnection::connectToBus(address, QStringLiteral("wrenfold-portal"))) {
+        thread.start();
+        portal->scheme = scheme;
+        portal->moveToThread(&thread);
+        registered =
+            connection.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) &&
+            connection.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal);
+    }
+    ~SettingsPortalOnBus() {
+        connection.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("wrenfold-portal"));
+        QMetaObject::invokeMethod(
+            portal, [gone = portal] { delete gone; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+    SettingsPortalOnBus(const SettingsPortalOnBus&) = delete;
+    SettingsPortalOnBus& operator=(const SettingsPortalOnBus&) = delete;
+
+    static QDBusMessage settingChanged(const QString& key, std::uint32_t value) {
+        auto signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                 QStringLiteral("org.freedesktop.portal.Settings"),
+                                                 QStringLiteral("SettingChanged"));
+        signal << QStringLiteral("org.freedesktop.appearance") << key
+               << QVariant::fromValue(QDBusVariant(QVariant(value)));
+        return signal;
+    }
+    // Sends the colour scheme `value` until `heard`: the bus may take the subscription a moment after it was
+    // asked for.
+    bool turnUntil(std::uint32_t value, const std::function<bool()>& heard) {
+        return testing::processEventsUntil([&] {
+            if (heard())
+                return true;
+            connection.send(settingChanged(QStringLiteral("color-scheme"), value));
+            return false;
+        });
+    }
+};
+
 // With the appearance following the system, the portal's colour scheme turning on the session bus turns the
 // running strip; a change of another setting does not.
 TEST_F(AppDelegateDesktopServicesTest, TheSettingsPortalsColourSchemeTurnsTheRunningStrip) {
@@ -247,61 +309,76 @@ TEST_F(AppDelegateDesktopServicesTest, TheSettingsPortalsColourSchemeTurnsTheRun
     const auto bus = testing::PrivateSessionBus::start(whyNot);
     if (!bus)
         GTEST_SKIP() << whyNot;
-    // The portal answers on a thread of its own, as the program's first read waits for it.
-    QThread portalThread;
-    portalThread.start();
-    auto* portal = new FakeSettingsPortal;
-    portal->moveToThread(&portalThread);
-    auto portalBus = QDBusConnection::connectToBus(bus->address(), QStringLiteral("fake-portal"));
-    ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-    ASSERT_TRUE(portalBus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal));
-    const auto endPortal = qScopeGuard([&] {
-        portalBus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
-        QMetaObject::invokeMethod(
-            portal, [portal] { delete portal; }, Qt::BlockingQueuedConnection);
-        portalThread.quit();
-        portalThread.wait();
-    });
-    const auto listener = QDBusConnection::connectToBus(bus->address(), QStringLiteral("wrenfold-portal"));
-    const auto endListener =
-        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("wrenfold-portal")); });
-    const auto appearance = platform::PortalDesktopAppearance::connect(listener);
+    SettingsPortalOnBus portal(bus->address(), 2);
+    ASSERT_TRUE(portal.registered);
+    const auto appearance = platform::PortalDesktopAppearance::connect(portal.listener);
     ASSERT_NE(appearance, nullptr);
     EXPECT_EQ(appearance->colorScheme(), platform::DesktopColorScheme::light);
-    desktopAppearanceSource = appearance.get();
     const auto endDelegate = qScopeGuard([this] { delegate.reset(); });
-    auto& app = startDelegate();
-    ASSERT_EQ(app.settingsStore().appearanceMode(), AppearanceMode::system);
-    auto* strip = dynamic_cast<VuzeStripView*>(
-        app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
+    auto* strip = startFollowing(*appearance);
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->colorScheme(), ColorScheme::light);
 
-    const auto settingChanged = [](const QString& key, std::uint32_t value) {
-        auto signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                 QStringLiteral("org.freedesktop.portal.Settings"),
-                                                 QStringLiteral("SettingChanged"));
-        signal << QStringLiteral("org.freedesktop.appearance") << key
-               << QVariant::fromValue(QDBusVariant(QVariant(value)));
-        return signal;
-    };
-    // The bus may take the subscription a moment after it was asked for: sent until heard.
     const auto turnUntil = [&](std::uint32_t value, ColorScheme expected) {
-        return testing::processEventsUntil([&] {
-            if (strip->colorScheme() == expected)
-                return true;
-            portalBus.send(settingChanged(QStringLiteral("color-scheme"), value));
-            return false;
-        });
+        return portal.turnUntil(value, [&] { return strip->colorScheme() == expected; });
     };
     EXPECT_TRUE(turnUntil(1, ColorScheme::dark));
     // Another setting of the group, then the scheme back to light: the signals arrive in order, so once the
     // strip is light the other was read, and it changed nothing on its way.
-    portalBus.send(settingChanged(QStringLiteral("accent-color"), 2));
+    portal.connection.send(SettingsPortalOnBus::settingChanged(QStringLiteral("accent-color"), 2));
     EXPECT_EQ(strip->colorScheme(), ColorScheme::dark);
     // Light again, as the application's palette is shared with the tests that follow.
     EXPECT_TRUE(turnUntil(2, ColorScheme::light));
+}
+
+// The start asks the portal and GSettings on a thread of its own and takes the answers where the desktop's
+// appearance is made: the portal's answer, then the other's where the portal has no preference, reach the
+// strip, and the portal's later turns are followed as when it was asked on the main thread.
+TEST_F(AppDelegateDesktopServicesTest, TheAppearanceAskedDuringTheStartReachesTheStripAndIsFollowed) {
+    std::string whyNot;
+    const auto bus = testing::PrivateSessionBus::start(whyNot);
+    if (!bus)
+        GTEST_SKIP() << whyNot;
+    SettingsPortalOnBus portal(bus->address(), 1);
+    ASSERT_TRUE(portal.registered);
+    std::atomic<bool> openedOnTheMainThread{true};
+    platform::DesktopAppearanceQuestion question(
+        portal.listener, [&]() -> std::unique_ptr<platform::DesktopAppearance> {
+            openedOnTheMainThread = QThread::currentThread() == qApp->thread();
+            auto other = std::make_unique<platform::SimDesktopAppearance>();
+            other->setColorScheme(platform::DesktopColorScheme::light);
+            return other;
+        });
+    auto answers = question.take();
+    EXPECT_FALSE(openedOnTheMainThread);
+    ASSERT_NE(answers.portal, nullptr);
+    ASSERT_NE(answers.other, nullptr);
+    std::vector<std::unique_ptr<platform::DesktopAppearance>> sources;
+    sources.push_back(std::move(answers.portal));
+    sources.push_back(std::move(answers.other));
+    platform::FirstPreferenceDesktopAppearance appearance(std::move(sources));
+    const auto endDelegate = qScopeGuard([this] { delegate.reset(); });
+    auto* strip = startFollowing(appearance);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->colorScheme(), ColorScheme::dark);
+
+    // The portal's "no preference" leaves it to GSettings' light.
+    EXPECT_TRUE(portal.turnUntil(0, [&] { return strip->colorScheme() == ColorScheme::light; }));
+}
+
+// Without a portal on the bus there is no portal answer, and the other's answer still comes.
+TEST(DesktopAppearanceQuestion, WithoutAPortalOnlyTheOtherAnswers) {
+    std::string whyNot;
+    const auto bus = testing::PrivateSessionBus::start(whyNot);
+    if (!bus)
+        GTEST_SKIP() << whyNot;
+    const auto listener = QDBusConnection::connectToBus(bus->address(), QStringLiteral("no-portal"));
+    const auto end = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("no-portal")); });
+    platform::DesktopAppearanceQuestion question(
+        listener, [] { return std::make_unique<platform::SimDesktopAppearance>(); });
+    auto answers = question.take();
+    EXPECT_EQ(answers.portal, nullptr);
+    EXPECT_NE(answers.other, nullptr);
 }
 
 // Without a session bus launcher badges are off, said once.

@@ -14,8 +14,10 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -109,21 +111,45 @@ bool iterateUntil(const std::function<bool()>& done) {
     return true;
 }
 
+// The desktop interface's settings in memory, so a test neither reads nor writes the user's, and a writer of
+// them; none where the installed schema has no colour scheme.
+struct InMemoryInterfaceSettings {
+    GSettingsSchemaSource* schemas = g_settings_schema_source_get_default();
+    GSettingsBackend* backend = nullptr;
+    GSettings* writer = nullptr;
+
+    static std::unique_ptr<InMemoryInterfaceSettings> make() {
+        auto made = std::make_unique<InMemoryInterfaceSettings>();
+        GSettingsSchema* schema =
+            made->schemas
+                ? g_settings_schema_source_lookup(made->schemas, "org.gnome.desktop.interface", TRUE)
+                : nullptr;
+        const bool usable = schema && g_settings_schema_has_key(schema, "color-scheme");
+        if (usable) {
+            made->backend = g_memory_settings_backend_new();
+            made->writer = g_settings_new_full(schema, made->backend, nullptr);
+        }
+        if (schema)
+            g_settings_schema_unref(schema);
+        return usable ? std::move(made) : nullptr;
+    }
+    ~InMemoryInterfaceSettings() {
+        if (writer)
+            g_object_unref(writer);
+        if (backend)
+            g_object_unref(backend);
+    }
+};
+
 // GSettings' colour scheme answers first; "default" leaves it to the theme's name. Each turn of the answer is
 // heard once, as another writer of the same settings makes it; a change that keeps the answer is not heard.
 TEST(GioDesktopAppearance, FollowsTheColourSchemeThenTheThemesNameInGSettings) {
-    GSettingsSchemaSource* schemas = g_settings_schema_source_get_default();
-    GSettingsSchema* schema =
-        schemas ? g_settings_schema_source_lookup(schemas, "org.gnome.desktop.interface", TRUE) : nullptr;
-    if (!schema || !g_settings_schema_has_key(schema, "color-scheme")) {
-        if (schema)
-            g_settings_schema_unref(schema);
+    const auto memory = InMemoryInterfaceSettings::make();
+    if (!memory)
         GTEST_SKIP() << "gsettings-desktop-schemas 42 or later is not installed";
-    }
-    // The settings live in memory, so the test neither reads nor writes the user's.
-    GSettingsBackend* backend = g_memory_settings_backend_new();
-    GSettings* writer = g_settings_new_full(schema, backend, nullptr);
-    g_settings_schema_unref(schema);
+    GSettingsSchemaSource* schemas = memory->schemas;
+    GSettingsBackend* backend = memory->backend;
+    GSettings* writer = memory->writer;
     g_settings_set_string(writer, "color-scheme", "default");
     g_settings_set_string(writer, "gtk-theme", "Adwaita");
     {
@@ -153,10 +179,31 @@ TEST(GioDesktopAppearance, FollowsTheColourSchemeThenTheThemesNameInGSettings) {
             EXPECT_EQ(turns, turnsAfter);
         }
     }
-    g_object_unref(writer);
-    g_object_unref(backend);
     // Without any schemas there is none, and no abort.
     EXPECT_EQ(GioDesktopAppearance::open(nullptr, nullptr), nullptr);
+}
+
+// The start opens GSettings' appearance on a thread of its own: its changes are still told on the thread that
+// runs the default GLib context (the main thread, under Qt's event loop), and only there.
+TEST(GioDesktopAppearance, OpenedOnAnotherThreadTellsItsChangesOnTheMainContext) {
+    const auto memory = InMemoryInterfaceSettings::make();
+    if (!memory)
+        GTEST_SKIP() << "gsettings-desktop-schemas 42 or later is not installed";
+    g_settings_set_string(memory->writer, "color-scheme", "prefer-dark");
+    {
+        auto appearance = std::async(std::launch::async, [&] {
+                              return GioDesktopAppearance::open(memory->schemas, memory->backend);
+                          }).get();
+        ASSERT_NE(appearance, nullptr);
+        EXPECT_EQ(appearance->colorScheme(), DesktopColorScheme::dark);
+        std::vector<std::thread::id> toldOn;
+        appearance->onChange([&] { toldOn.push_back(std::this_thread::get_id()); });
+        g_settings_set_string(memory->writer, "color-scheme", "prefer-light");
+        g_settings_sync();
+        EXPECT_TRUE(iterateUntil([&] { return !toldOn.empty(); }));
+        EXPECT_EQ(toldOn, std::vector{std::this_thread::get_id()});
+        EXPECT_EQ(appearance->colorScheme(), DesktopColorScheme::light);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QDBusVariant>
 
@@ -22,6 +23,18 @@ QVariant unwrapped(QVariant value) {
     while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
         value = qvariant_cast<QDBusVariant>(value).variant();
     return value;
+}
+
+QDBusMessage readMessage() {
+    QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
+    read << kGroup << kKey;
+    return read;
+}
+
+std::optional<DesktopColorScheme> schemeOfAnswer(const QDBusMessage& answer) {
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+        return std::nullopt;
+    return PortalDesktopAppearance::schemeOfValue(answer.arguments().front());
 }
 
 } // namespace
@@ -47,18 +60,44 @@ std::unique_ptr<PortalDesktopAppearance> PortalDesktopAppearance::connect() {
 }
 
 std::unique_ptr<PortalDesktopAppearance> PortalDesktopAppearance::connect(QDBusConnection bus) {
+    const auto scheme = read(bus);
+    return scheme ? follow(std::move(bus), *scheme) : nullptr;
+}
+
+std::optional<DesktopColorScheme> PortalDesktopAppearance::read(QDBusConnection bus) {
     if (!bus.isConnected())
-        return nullptr;
-    QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
-    read << kGroup << kKey;
-    const QDBusMessage answer = bus.call(read, QDBus::Block, kReadTimeoutMs);
-    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
-        return nullptr;
-    std::unique_ptr<PortalDesktopAppearance> made(
-        new PortalDesktopAppearance(schemeOfValue(answer.arguments().front())));
+        return std::nullopt;
+    return schemeOfAnswer(bus.call(readMessage(), QDBus::Block, kReadTimeoutMs));
+}
+
+std::unique_ptr<PortalDesktopAppearance> PortalDesktopAppearance::follow(QDBusConnection bus,
+                                                                         DesktopColorScheme scheme) {
+    std::unique_ptr<PortalDesktopAppearance> made(new PortalDesktopAppearance(scheme));
     bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), made.get(),
                 SLOT(settingChanged(QString, QString, QDBusVariant)));
     return made;
+}
+
+DesktopAppearanceQuestion::DesktopAppearanceQuestion(std::optional<QDBusConnection> bus, Open other)
+    : asked_(std::async(std::launch::async, [bus = std::move(bus), other = std::move(other)]() mutable {
+          Asked asked{bus ? *bus : QDBusConnection::sessionBus(), std::nullopt, nullptr};
+          // The question goes out first; the other opens while the portal answers.
+          std::optional<QDBusPendingCall> pending;
+          if (asked.bus.isConnected())
+              pending = asked.bus.asyncCall(readMessage(), kReadTimeoutMs);
+          if (other)
+              asked.other = other();
+          if (pending) {
+              pending->waitForFinished();
+              asked.scheme = schemeOfAnswer(pending->reply());
+          }
+          return asked;
+      })) {}
+
+DesktopAppearanceQuestion::Answers DesktopAppearanceQuestion::take() {
+    Asked asked = asked_.get();
+    return {asked.scheme ? PortalDesktopAppearance::follow(asked.bus, *asked.scheme) : nullptr,
+            std::move(asked.other)};
 }
 
 void PortalDesktopAppearance::settingChanged(const QString& group, const QString& key,

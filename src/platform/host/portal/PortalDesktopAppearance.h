@@ -2,12 +2,14 @@
 
 #include "platform/DesktopAppearance.h"
 
+#include <QDBusConnection>
 #include <QObject>
 
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 
-class QDBusConnection;
 class QDBusVariant;
 
 namespace wrenfold::platform {
@@ -22,6 +24,11 @@ public:
     static std::unique_ptr<PortalDesktopAppearance> connect();
     // The same on `bus`.
     static std::unique_ptr<PortalDesktopAppearance> connect(QDBusConnection bus);
+    // The portal's colour scheme on `bus`, waited for on the calling thread (any thread); none without a bus
+    // or a portal that answers in time.
+    static std::optional<DesktopColorScheme> read(QDBusConnection bus);
+    // Follows the portal's changes on `bus` from `scheme`, its answer to `read`. On the main thread.
+    static std::unique_ptr<PortalDesktopAppearance> follow(QDBusConnection bus, DesktopColorScheme scheme);
 
     DesktopColorScheme colorScheme() const override { return scheme_; }
     void onChange(std::function<void()> changed) override { changed_ = std::move(changed); }
@@ -37,6 +44,32 @@ private:
 
     DesktopColorScheme scheme_;
     std::function<void()> changed_;
+};
+
+// The desktop's light or dark asked on a thread of its own while the start goes on: the portal's colour
+// scheme (and the bus's connection, when the question is its first use), and meanwhile what `other` opens,
+// GSettings' appearance say. The main thread takes the answers where it needs them and follows the portal
+// from then on, so it waits only for what has not come by then.
+class DesktopAppearanceQuestion {
+public:
+    using Open = std::function<std::unique_ptr<DesktopAppearance>()>;
+    // `bus` none: the session bus.
+    DesktopAppearanceQuestion(std::optional<QDBusConnection> bus, Open other);
+
+    struct Answers {
+        std::unique_ptr<PortalDesktopAppearance> portal; // none without a portal that answered in time
+        std::unique_ptr<DesktopAppearance> other;
+    };
+    // Once, on the main thread.
+    Answers take();
+
+private:
+    struct Asked {
+        QDBusConnection bus;
+        std::optional<DesktopColorScheme> scheme;
+        std::unique_ptr<DesktopAppearance> other;
+    };
+    std::future<Asked> asked_;
 };
 
 } // namespace wrenfold::platform
