@@ -11,6 +11,14 @@
 
 namespace wrenfold::platform::x11 {
 
+struct X11SessionEvents::Entry {
+    explicit Entry(Listener run) : listener(std::move(run)) {}
+    // Held while the listener runs: removing it waits for that call alone.
+    std::mutex calling;
+    Listener listener;
+    bool removed = false;
+};
+
 std::expected<std::shared_ptr<X11SessionEvents>, std::string> X11SessionEvents::shared(const char* display) {
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<X11SessionEvents>> open;
@@ -59,6 +67,7 @@ void X11SessionEvents::run() {
     // Named, so a profile or /proc tells its work from the other readers'.
     pthread_setname_np(pthread_self(), "x11-session");
     std::vector<xcb_generic_event_t*> batch;
+    std::vector<std::shared_ptr<Entry>> listening;
     const auto release = [&] {
         for (auto* event : batch)
             std::free(event);
@@ -78,9 +87,15 @@ void X11SessionEvents::run() {
         }
         {
             const std::lock_guard lock(mutex_);
-            for (const auto& listener : listeners_)
-                listener(batch);
+            listening.assign(listeners_.begin(), listeners_.end());
         }
+        // Each in turn, and none held up by another's being added or removed meanwhile.
+        for (const auto& entry : listening) {
+            const std::lock_guard lock(entry->calling);
+            if (!entry->removed)
+                entry->listener(batch);
+        }
+        listening.clear();
         release();
     }
 }
@@ -92,7 +107,7 @@ X11SessionEvents::listen(Listener listener, const std::function<std::expected<vo
         return std::unexpected(ready.error());
     Listening listening;
     listening.session_ = this;
-    listening.place_ = listeners_.insert(listeners_.end(), std::move(listener));
+    listening.entry_ = listeners_.emplace_back(std::make_shared<Entry>(std::move(listener)));
     return listening;
 }
 
@@ -109,13 +124,13 @@ void X11SessionEvents::hearRoot(std::uint32_t events) {
 }
 
 X11SessionEvents::Listening::Listening(Listening&& other) noexcept
-    : session_(std::exchange(other.session_, nullptr)), place_(other.place_) {}
+    : session_(std::exchange(other.session_, nullptr)), entry_(std::move(other.entry_)) {}
 
 X11SessionEvents::Listening& X11SessionEvents::Listening::operator=(Listening&& other) noexcept {
     if (this != &other) {
         reset();
         session_ = std::exchange(other.session_, nullptr);
-        place_ = other.place_;
+        entry_ = std::move(other.entry_);
     }
     return *this;
 }
@@ -125,10 +140,16 @@ X11SessionEvents::Listening::~Listening() {
 }
 
 void X11SessionEvents::Listening::reset() {
-    if (auto* session = std::exchange(session_, nullptr)) {
+    auto* session = std::exchange(session_, nullptr);
+    if (!session)
+        return;
+    const auto entry = std::move(entry_);
+    {
         const std::lock_guard lock(session->mutex_);
-        session->listeners_.erase(place_);
+        std::erase(session->listeners_, entry);
     }
+    const std::lock_guard lock(entry->calling);
+    entry->removed = true;
 }
 
 } // namespace wrenfold::platform::x11

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace wrenfold::platform::x11 {
 
@@ -41,7 +41,12 @@ public:
     // A window this connection made, which the server ends with it.
     xcb_window_t ownWindow() const { return wakeWindow_; }
 
-    // A listener's place among the others; removing it waits for a call in progress, so none comes after.
+private:
+    struct Entry;
+
+public:
+    // A listener's place among the others; removing it waits for its own call in progress, so none comes
+    // after, and never for another listener's.
     class Listening {
     public:
         Listening() = default;
@@ -54,14 +59,14 @@ public:
     private:
         friend class X11SessionEvents;
         X11SessionEvents* session_ = nullptr;
-        std::list<Listener>::iterator place_;
+        std::shared_ptr<Entry> entry_;
     };
-    // Runs `setUp` and then adds `listener`, while no batch is handed out: what `setUp` selects or reads
-    // first is then followed from the next event on, with nothing missed between. `setUp` may refuse (its
-    // error is returned, and nothing is added).
+    // Runs `setUp` and then adds `listener`, while no batch is being handed out: what `setUp` selects or
+    // reads first is then followed from the next event on, with nothing missed between. `setUp` may refuse
+    // (its error is returned, and nothing is added).
     std::expected<Listening, std::string>
     listen(Listener listener, const std::function<std::expected<void, std::string>()>& setUp);
-    // Runs `change` while no batch is handed out (a change of what is selected, say).
+    // Runs `change` while no listener is added or removed (a change of what they select, say).
     void whileQuiet(const std::function<void()>& change);
     // Adds `events` to what this connection hears of the root, from `setUp` or `whileQuiet`; the mask is
     // changed only when it grows, since each change has the server walk every window of the desktop.
@@ -84,9 +89,9 @@ private:
     xcb_window_t root_ = XCB_NONE;
     xcb_window_t wakeWindow_ = XCB_NONE;
     std::uint32_t rootEvents_ = 0;
-    // Held while a batch is handed out and while the listeners change.
+    // Held while the listeners change and while the reading thread takes them for a batch.
     std::mutex mutex_;
-    std::list<Listener> listeners_;
+    std::vector<std::shared_ptr<Entry>> listeners_;
     std::thread thread_;
 };
 

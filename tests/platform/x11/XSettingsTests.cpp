@@ -16,10 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace wrenfold::platform {
@@ -355,6 +357,34 @@ TEST_F(X11DesktopSettingsTest, ShareOneConnectionWithTheRawInputAndEachHearsItsO
     ASSERT_TRUE(again);
     EXPECT_EQ(again->text(kThemeNameSetting), "Light");
     EXPECT_EQ(clients(), before + 1);
+}
+
+// A reader removed while another's call waits for the main thread (the tap handing a key over) goes at once:
+// the main thread is not held until that hand-off gives up.
+TEST_F(X11DesktopSettingsTest, ARemovedReaderDoesNotWaitForAnothersHandOff) {
+    testing::X11TestClient client(server->display());
+    auto settings = open();
+    ASSERT_TRUE(settings);
+    X11EventTaps taps(server->display(), scheduler, log);
+    std::atomic<bool> waiting = false;
+    std::atomic<bool> handedOver = false;
+    auto tap = taps.tapInput(
+        [&](const InputEvent&, TapHandOff& handOff) {
+            waiting = true;
+            handedOver = handOff.runOnMain([] {}, 60.0);
+        },
+        {});
+    ASSERT_NE(tap, nullptr);
+    client.send("keys 61");
+    // Without running the main loop, which would take the hand-off.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!waiting && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(waiting);
+    const auto removing = std::chrono::steady_clock::now();
+    settings.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - removing, std::chrono::seconds(30));
+    EXPECT_TRUE(waitUntil([&] { return handedOver.load(); }));
 }
 
 } // namespace
