@@ -46,11 +46,12 @@ std::expected<std::unique_ptr<X11RawInput>, std::string> X11RawInput::open(const
         return std::unexpected("no X server answers");
     std::unique_ptr<X11RawInput> input(
         new X11RawInput(std::move(*session), std::move(onEvent), swipes == Swipes::read));
+    if (auto joined = input->join(); !joined)
+        return std::unexpected(joined.error());
+    // Events of the moments between are no reader's yet.
     auto listening =
         input->session_->listen([raw = input.get()](X11SessionEvents::Batch batch) { raw->handle(batch); },
-                                [&] { return input->join(); });
-    if (!listening)
-        return std::unexpected(listening.error());
+                                []() -> std::expected<void, std::string> { return {}; });
     input->listening_ = std::move(*listening);
     return input;
 }
@@ -71,17 +72,24 @@ std::expected<void, std::string> X11RawInput::join() {
     std::free(version);
     if (!recent)
         return std::unexpected("the X server's XInput is older than 2.1");
-    auto& readers = session_->rawInputReaders;
-    ++readers.all;
-    readers.swipes += swipes_ ? 1 : 0;
-    if (!selectFor(*session_, readers, hasSwipes_)) {
-        --readers.all;
-        readers.swipes -= swipes_ ? 1 : 0;
-        selectFor(*session_, readers, hasSwipes_);
+    auto keyboard = std::make_unique<X11Keyboard>(c);
+    bool selected = false;
+    // The other readers' selection changes wait, the batches and the settings' reader do not.
+    session_->changeAlone([&] {
+        auto& readers = session_->rawInputReaders;
+        ++readers.all;
+        readers.swipes += swipes_ ? 1 : 0;
+        selected = selectFor(*session_, readers, hasSwipes_);
+        if (!selected) {
+            --readers.all;
+            readers.swipes -= swipes_ ? 1 : 0;
+            selectFor(*session_, readers, hasSwipes_);
+        }
+    });
+    if (!selected)
         return std::unexpected("the X server refused raw input events");
-    }
     opcode_ = extension->major_opcode;
-    keyboard_ = std::make_unique<X11Keyboard>(c);
+    keyboard_ = std::move(keyboard);
     return {};
 }
 
@@ -89,7 +97,7 @@ X11RawInput::~X11RawInput() {
     listening_.reset();
     if (!keyboard_)
         return; // never joined the readers
-    session_->whileQuiet([this] {
+    session_->changeAlone([this] {
         auto& readers = session_->rawInputReaders;
         --readers.all;
         readers.swipes -= swipes_ ? 1 : 0;

@@ -62,7 +62,7 @@ public:
 
 private:
     X11RawInput(std::shared_ptr<X11SessionEvents> session, Handler onEvent, bool swipes);
-    // While the connection is quiet: checks the server's XInput and selects what the readers now want.
+    // Checks the server's XInput and selects what the connection's raw input readers now want.
     std::expected<void, std::string> join();
     void handle(X11SessionEvents::Batch batch);
 

@@ -111,8 +111,8 @@ X11SessionEvents::listen(Listener listener, const std::function<std::expected<vo
     return listening;
 }
 
-void X11SessionEvents::whileQuiet(const std::function<void()>& change) {
-    const std::lock_guard lock(mutex_);
+void X11SessionEvents::changeAlone(const std::function<void()>& change) {
+    const std::lock_guard lock(changing_);
     change();
 }
 

@@ -66,14 +66,15 @@ public:
     // (its error is returned, and nothing is added).
     std::expected<Listening, std::string>
     listen(Listener listener, const std::function<std::expected<void, std::string>()>& setUp);
-    // Runs `change` while no listener is added or removed (a change of what they select, say).
-    void whileQuiet(const std::function<void()>& change);
-    // Adds `events` to what this connection hears of the root, from `setUp` or `whileQuiet`; the mask is
-    // changed only when it grows, since each change has the server walk every window of the desktop.
+    // Runs `change` alone among the changes made through here (of what the raw input readers select, say),
+    // holding up neither the batches nor the listeners' coming and going.
+    void changeAlone(const std::function<void()>& change);
+    // Adds `events` to what this connection hears of the root, from a `setUp`; the mask is changed only when
+    // it grows, since each change has the server walk every window of the desktop.
     void hearRoot(std::uint32_t events);
 
     // The raw input readers on this connection (X11RawInput's), whose union the connection selects; touched
-    // only from `setUp` and `whileQuiet`.
+    // only from `changeAlone`.
     struct RawInputReaders {
         int all = 0;
         int swipes = 0;
@@ -92,6 +93,7 @@ private:
     // Held while the listeners change and while the reading thread takes them for a batch.
     std::mutex mutex_;
     std::vector<std::shared_ptr<Entry>> listeners_;
+    std::mutex changing_;
     std::thread thread_;
 };
 
