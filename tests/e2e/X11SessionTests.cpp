@@ -3,17 +3,41 @@
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
 using wrenfold::testing::WrenfoldProcess;
+
+// How many connections the X server holds for the local process `pid`.
+int connectionsOf(const std::string& display, std::int64_t pid) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    xcb_res_client_id_spec_t spec{XCB_NONE, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    auto* reply =
+        xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &spec), nullptr);
+    int count = 0;
+    if (reply) {
+        for (auto ids = xcb_res_query_client_ids_ids_iterator(reply); ids.rem > 0;
+             xcb_res_client_id_value_next(&ids)) {
+            if (xcb_res_client_id_value_value_length(ids.data) == 1 &&
+                *xcb_res_client_id_value_value(ids.data) == static_cast<std::uint32_t>(pid))
+                ++count;
+        }
+    }
+    std::free(reply);
+    xcb_disconnect(connection);
+    return count;
+}
 
 // Without arguments the executable runs on the X11 session; without one it says what it needs.
 TEST(X11Session, WithoutAnXDisplayItSaysWhatItNeedsAndExits) {
@@ -54,6 +78,15 @@ TEST(X11Session, TheExecutableAdmitsTheSessionsApplicationsReadsItsDesktopEntrie
     std::stringstream maps;
     maps << std::ifstream("/proc/" + std::to_string(app.process.processId()) + "/maps").rdbuf();
     EXPECT_NE(maps.str().find("libwrenfold_desktop_entries.so"), std::string::npos);
+    // Beside the toolkit's (none offscreen): the desktop's connection, and one that the readers watching the
+    // session share (the settings' and the session's presses), each connection costing the server and the
+    // program.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (connectionsOf(server->display(), app.process.processId()) < 2 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(connectionsOf(server->display(), app.process.processId()), 2) << app.errors();
+    EXPECT_FALSE(app.wrote("the desktop's settings are not read")) << app.errors();
 
     app.signal(SIGTERM);
     ASSERT_TRUE(app.finish());

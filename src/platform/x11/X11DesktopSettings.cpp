@@ -1,11 +1,10 @@
 #include "platform/x11/X11DesktopSettings.h"
 
+#include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 #include "platform/x11/X11Connection.h"
-#include "platform/x11/X11EventReader.h"
 #include "platform/x11/XSettingsData.h"
 
-#include <xcb/randr.h>
 #include <xcb/xfixes.h>
 
 #include <cstdlib>
@@ -15,8 +14,7 @@
 
 namespace wrenfold::platform {
 
-using x11::X11Connection;
-using x11::X11EventReader;
+using x11::X11SessionEvents;
 
 struct X11DesktopSettings::Reading {
     // Nothing: no manager owns the selection (or it went while it was read).
@@ -32,72 +30,75 @@ template <class Reply> std::unique_ptr<Reply, decltype(&std::free)> own(Reply* r
 
 std::expected<std::unique_ptr<X11DesktopSettings>, std::string>
 X11DesktopSettings::open(const char* display, Scheduler& scheduler, SystemLog& log) {
-    // This connection hears of the manager only: the root's structure (where a new manager announces itself)
-    // and not its properties or screens, which the desktop's own connection follows.
-    auto connection = X11Connection::open(display, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
-    if (!connection)
-        return std::unexpected(connection.error());
-    return std::unique_ptr<X11DesktopSettings>(
-        new X11DesktopSettings(std::move(*connection), scheduler, log));
+    auto session = X11SessionEvents::shared(display);
+    if (!session)
+        return std::unexpected(session.error());
+    return std::unique_ptr<X11DesktopSettings>(new X11DesktopSettings(std::move(*session), scheduler, log));
 }
 
-X11DesktopSettings::X11DesktopSettings(std::unique_ptr<X11Connection> connection, Scheduler& scheduler,
+X11DesktopSettings::X11DesktopSettings(std::shared_ptr<X11SessionEvents> session, Scheduler& scheduler,
                                        SystemLog& log)
-    : connection_(std::move(connection)), log_(log) {
-    auto* c = connection_->xcb();
+    : session_(std::move(session)), scheduler_(scheduler), log_(log) {
+    auto listening = session_->listen([this](X11SessionEvents::Batch batch) { handle(batch); },
+                                      [this]() -> std::expected<void, std::string> {
+                                          setUp();
+                                          return {};
+                                      });
+    listening_ = std::move(*listening);
+}
+
+X11DesktopSettings::~X11DesktopSettings() {
+    listening_.reset();
+}
+
+void X11DesktopSettings::setUp() {
+    auto* c = session_->xcb();
     // Asked together, with the extension: each round trip waits its turn while the desktop's first reading
     // keeps the server busy.
     xcb_prefetch_extension_data(c, &xcb_xfixes_id);
-    const std::string selection = "_XSETTINGS_S" + std::to_string(connection_->screenNumber());
+    const std::string selection = "_XSETTINGS_S" + std::to_string(session_->screenNumber());
     const std::pair<xcb_atom_t*, std::string_view> named[] = {
         {&selection_, selection}, {&settingsAtom_, "_XSETTINGS_SETTINGS"}, {&manager_, "MANAGER"}};
     x11::internTogether(c, named);
-    if (connection_->randrEventBase())
-        xcb_randr_select_input(c, connection_->root(), 0);
+    // The manager announces itself on the root's structure; its properties and screens are the desktop's
+    // own connection's to follow.
+    session_->hearRoot(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     // XFixes also tells of an owner that goes without a word.
     if (const auto* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id); xfixes && xfixes->present) {
         std::free(xcb_xfixes_query_version_reply(
             c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
         selectionNotify_ = static_cast<std::uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
-        xcb_xfixes_select_selection_input(c, connection_->root(), selection_,
+        xcb_xfixes_select_selection_input(c, session_->root(), selection_,
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     }
     apply(read());
-    reader_ = std::make_unique<X11EventReader>(
-        *connection_, scheduler,
-        [this](X11EventReader::Batch batch) -> std::function<void()> {
-            bool again = false;
-            for (const auto& event : batch) {
-                const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
-                if (type == XCB_PROPERTY_NOTIFY) {
-                    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-                    again |= notify->window == owner_ && notify->atom == settingsAtom_;
-                } else if (type == XCB_CLIENT_MESSAGE) {
-                    const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
-                    again |= message->type == manager_ && message->format == 32 &&
-                             message->data.data32[1] == selection_;
-                } else if (type == XCB_DESTROY_NOTIFY) {
-                    again |=
-                        reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get())->window == owner_;
-                } else if (selectionNotify_ && type == *selectionNotify_) {
-                    again = true;
-                }
-            }
-            if (!again)
-                return {};
-            return [this, reading = read()]() mutable { apply(std::move(reading)); };
-        },
-        [] {});
 }
 
-X11DesktopSettings::~X11DesktopSettings() {
-    reader_.reset();
+void X11DesktopSettings::handle(X11SessionEvents::Batch batch) {
+    bool again = false;
+    for (const auto* event : batch) {
+        const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
+        if (type == XCB_PROPERTY_NOTIFY) {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            again |= notify->window == owner_ && notify->atom == settingsAtom_;
+        } else if (type == XCB_CLIENT_MESSAGE) {
+            const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            again |=
+                message->type == manager_ && message->format == 32 && message->data.data32[1] == selection_;
+        } else if (type == XCB_DESTROY_NOTIFY) {
+            again |= reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == owner_;
+        } else if (selectionNotify_ && type == *selectionNotify_) {
+            again = true;
+        }
+    }
+    if (again)
+        scheduler_.post(lifetime_.token(), [this, reading = read()]() mutable { apply(std::move(reading)); });
 }
 
 X11DesktopSettings::Reading X11DesktopSettings::read() {
-    auto* c = connection_->xcb();
+    auto* c = session_->xcb();
     const auto owner = own(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr));
     const xcb_window_t now = owner ? owner->owner : XCB_NONE;
     if (now != owner_ && now != XCB_NONE) {

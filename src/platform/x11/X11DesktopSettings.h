@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/DesktopSettings.h"
+#include "platform/Lifetime.h"
+#include "platform/x11/X11SessionEvents.h"
 
 #include <xcb/xcb.h>
 
@@ -9,17 +11,13 @@
 #include <optional>
 #include <string>
 
-namespace wrenfold::platform::x11 {
-class X11Connection;
-class X11EventReader;
-} // namespace wrenfold::platform::x11
-
 namespace wrenfold::platform {
 
 class Scheduler;
 class SystemLog;
 
-// The settings the XSETTINGS manager of the screen publishes, on a connection of its own. The manager's
+// The settings the XSETTINGS manager of the screen publishes, heard on the session's shared watching
+// connection (X11SessionEvents), its reading thread reading them again. The manager's
 // property is read at the start, again when it changes, and the manager is followed when another takes its
 // place, goes, or comes later (a session whose settings daemon starts after the taskbar). A property the
 // manager wrote wrong is refused as a whole, said once in the log, and the settings read before are kept.
@@ -40,12 +38,18 @@ private:
     // What one reading of the manager gave: its settings, none (no manager), or a refusal.
     struct Reading;
 
-    X11DesktopSettings(std::unique_ptr<x11::X11Connection> connection, Scheduler& scheduler, SystemLog& log);
-    // On the event thread (or before it starts): follows the selection's owner now and reads its property.
+    X11DesktopSettings(std::shared_ptr<x11::X11SessionEvents> session, Scheduler& scheduler, SystemLog& log);
+    // While the connection is quiet: hears of the manager from now on, and reads what it holds.
+    void setUp();
+    // On the reading thread (or while it is quiet): follows the selection's owner now and reads its property.
     Reading read();
+    // On the reading thread: reads again where `batch` says the manager or its settings changed, for the
+    // main thread to apply.
+    void handle(x11::X11SessionEvents::Batch batch);
     void apply(Reading reading);
 
-    std::unique_ptr<x11::X11Connection> connection_;
+    std::shared_ptr<x11::X11SessionEvents> session_;
+    Scheduler& scheduler_;
     SystemLog& log_;
     xcb_atom_t selection_ = XCB_NONE;
     xcb_atom_t settingsAtom_ = XCB_NONE;
@@ -57,8 +61,9 @@ private:
     std::optional<std::uint32_t> serial_;
     std::optional<std::string> lastRefusal_;
     DesktopSettingsObservers observers_;
-    // Last: stopped first, before what its batches reach.
-    std::unique_ptr<x11::X11EventReader> reader_;
+    Lifetime lifetime_;
+    // Last: removed first, before what its batches reach.
+    x11::X11SessionEvents::Listening listening_;
 };
 
 } // namespace wrenfold::platform

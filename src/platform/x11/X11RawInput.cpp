@@ -7,39 +7,13 @@
 namespace wrenfold::platform::x11 {
 
 namespace {
-std::unexpected<std::string> failure(xcb_connection_t* connection, std::string why) {
-    xcb_disconnect(connection);
-    return std::unexpected(std::move(why));
-}
-} // namespace
-
-std::expected<std::unique_ptr<X11RawInput>, std::string> X11RawInput::open(const char* display,
-                                                                           Handler onEvent, Swipes swipes) {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(display, &screenNumber);
-    if (xcb_connection_has_error(connection))
-        return failure(connection, "no X server answers");
-    const auto* extension = xcb_get_extension_data(connection, &xcb_input_id);
-    if (!extension || !extension->present)
-        return failure(connection, "the X server has no XInput extension");
-    // Raw events reach a client that is not grabbing only from version 2.1 on; swipes came with 2.4.
-    auto* version =
-        xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 4), nullptr);
-    const auto minor = version && version->major_version == 2 ? version->minor_version : 0;
-    const bool recent = version && (version->major_version > 2 || minor >= 1);
-    const bool hasSwipes = version && (version->major_version > 2 || minor >= 4);
-    std::free(version);
-    if (!recent)
-        return failure(connection, "the X server's XInput is older than 2.1");
-
-    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    const xcb_window_t root = screens.data->root;
-    // One mask per device and window: the swipes (event numbers 30 to 32, into the mask's second word) are
-    // selected with the raw events. Not raw, a swipe reaches the root only where no window under the pointer
-    // takes it, and a server may give one client alone the swipes of a window: refused, the keys and
-    // buttons are read without them.
+// Selects on the root, for every master device, the raw keys and buttons while any reader is left, and the
+// swipes with them while a reader reads them; whether the server took it. One mask per device and window:
+// the swipes (event numbers 30 to 32, into the mask's second word) are selected with the raw events. Not
+// raw, a swipe reaches the root only where no window under the pointer takes it, and a server may give one
+// client alone the swipes of a window: refused, the keys and buttons are read without them.
+bool selectFor(const X11SessionEvents& session, const X11SessionEvents::RawInputReaders& readers,
+               bool hasSwipes) {
     constexpr std::uint32_t kRaw =
         XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
         XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
@@ -49,59 +23,101 @@ std::expected<std::unique_ptr<X11RawInput>, std::string> X11RawInput::open(const
     } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 2},
            {kRaw | (1u << XCB_INPUT_GESTURE_SWIPE_BEGIN) | (1u << XCB_INPUT_GESTURE_SWIPE_UPDATE),
             1u << (XCB_INPUT_GESTURE_SWIPE_END - 32)}};
+    auto* c = session.xcb();
     const auto select = [&] {
-        auto* refused = xcb_request_check(
-            connection, xcb_input_xi_select_events_checked(connection, root, 1, &mask.head));
+        auto* refused =
+            xcb_request_check(c, xcb_input_xi_select_events_checked(c, session.root(), 1, &mask.head));
         const bool accepted = refused == nullptr;
         std::free(refused);
         return accepted;
     };
-    if (swipes == Swipes::ignored || !hasSwipes || !select()) {
-        mask.head.mask_len = 1;
-        mask.bits[0] = kRaw;
-        if (!select())
-            return failure(connection, "the X server refused raw input events");
-    }
-    // A window of ours that nobody sees: a message to it wakes the reading thread when it is to stop.
-    const xcb_window_t wakeWindow = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, wakeWindow, root, -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_flush(connection);
-    return std::unique_ptr<X11RawInput>(
-        new X11RawInput(connection, wakeWindow, extension->major_opcode, std::move(onEvent)));
+    if (readers.swipes > 0 && hasSwipes && select())
+        return true;
+    mask.head.mask_len = 1;
+    mask.bits[0] = readers.all > 0 ? kRaw : 0;
+    return select();
+}
+} // namespace
+
+std::expected<std::unique_ptr<X11RawInput>, std::string> X11RawInput::open(const char* display,
+                                                                           Handler onEvent, Swipes swipes) {
+    auto session = X11SessionEvents::shared(display);
+    if (!session)
+        return std::unexpected("no X server answers");
+    std::unique_ptr<X11RawInput> input(
+        new X11RawInput(std::move(*session), std::move(onEvent), swipes == Swipes::read));
+    if (auto joined = input->join(); !joined)
+        return std::unexpected(joined.error());
+    // Events of the moments between are no reader's yet.
+    auto listening =
+        input->session_->listen([raw = input.get()](X11SessionEvents::Batch batch) { raw->handle(batch); },
+                                []() -> std::expected<void, std::string> { return {}; });
+    input->listening_ = std::move(*listening);
+    return input;
 }
 
-X11RawInput::X11RawInput(xcb_connection_t* connection, xcb_window_t wakeWindow, std::uint8_t opcode,
-                         Handler onEvent)
-    : connection_(connection), wakeWindow_(wakeWindow), opcode_(opcode), onEvent_(std::move(onEvent)),
-      keyboard_(connection), thread_([this] { run(); }) {}
+X11RawInput::X11RawInput(std::shared_ptr<X11SessionEvents> session, Handler onEvent, bool swipes)
+    : session_(std::move(session)), onEvent_(std::move(onEvent)), swipes_(swipes) {}
+
+std::expected<void, std::string> X11RawInput::join() {
+    auto* c = session_->xcb();
+    const auto* extension = xcb_get_extension_data(c, &xcb_input_id);
+    if (!extension || !extension->present)
+        return std::unexpected("the X server has no XInput extension");
+    // Raw events reach a client that is not grabbing only from version 2.1 on; swipes came with 2.4.
+    auto* version = xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 4), nullptr);
+    const auto minor = version && version->major_version == 2 ? version->minor_version : 0;
+    const bool recent = version && (version->major_version > 2 || minor >= 1);
+    hasSwipes_ = version && (version->major_version > 2 || minor >= 4);
+    std::free(version);
+    if (!recent)
+        return std::unexpected("the X server's XInput is older than 2.1");
+    auto keyboard = std::make_unique<X11Keyboard>(c);
+    bool selected = false;
+    // The other readers' selection changes wait, the batches and the settings' reader do not.
+    session_->changeAlone([&] {
+        auto& readers = session_->rawInputReaders;
+        ++readers.all;
+        readers.swipes += swipes_ ? 1 : 0;
+        selected = selectFor(*session_, readers, hasSwipes_);
+        if (!selected) {
+            --readers.all;
+            readers.swipes -= swipes_ ? 1 : 0;
+            selectFor(*session_, readers, hasSwipes_);
+        }
+    });
+    if (!selected)
+        return std::unexpected("the X server refused raw input events");
+    opcode_ = extension->major_opcode;
+    keyboard_ = std::move(keyboard);
+    return {};
+}
 
 X11RawInput::~X11RawInput() {
-    xcb_client_message_event_t wake{};
-    wake.response_type = XCB_CLIENT_MESSAGE;
-    wake.format = 32;
-    wake.window = wakeWindow_;
-    wake.type = XCB_ATOM_NONE;
-    xcb_send_event(connection_, 0, wakeWindow_, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&wake));
-    xcb_flush(connection_);
-    thread_.join();
-    xcb_disconnect(connection_);
+    listening_.reset();
+    if (!keyboard_)
+        return; // never joined the readers
+    session_->changeAlone([this] {
+        auto& readers = session_->rawInputReaders;
+        --readers.all;
+        readers.swipes -= swipes_ ? 1 : 0;
+        selectFor(*session_, readers, hasSwipes_);
+    });
 }
 
-void X11RawInput::run() {
-    while (xcb_generic_event_t* raw = xcb_wait_for_event(connection_)) {
-        const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(raw, &std::free);
-        const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
-        if (type == XCB_CLIENT_MESSAGE &&
-            reinterpret_cast<const xcb_client_message_event_t*>(raw)->window == wakeWindow_)
-            return;
-        if (type == XCB_MAPPING_NOTIFY) {
-            keyboard_.mappingChanged(reinterpret_cast<xcb_mapping_notify_event_t*>(raw));
+void X11RawInput::handle(X11SessionEvents::Batch batch) {
+    using Kind = Event::Kind;
+    for (auto* raw : batch) {
+        if ((raw->response_type & 0x7F) == XCB_MAPPING_NOTIFY) {
+            keyboard_->mappingChanged(reinterpret_cast<xcb_mapping_notify_event_t*>(raw));
             continue;
         }
-        if (const auto seen = decode(*raw, opcode_))
-            onEvent_(*seen, keyboard_);
+        const auto seen = decode(*raw, opcode_);
+        // Another reader's swipes are not this one's.
+        if (!seen || (!swipes_ && (seen->kind == Kind::swipeBegin || seen->kind == Kind::swipeUpdate ||
+                                   seen->kind == Kind::swipeEnd)))
+            continue;
+        onEvent_(*seen, *keyboard_);
     }
 }
 

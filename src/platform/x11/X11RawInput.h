@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/x11/X11Keys.h"
+#include "platform/x11/X11SessionEvents.h"
 
 #include <xcb/xcb.h>
 
@@ -10,14 +11,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace wrenfold::platform::x11 {
 
 // The user's key and button presses and releases across the whole session: XInput 2 raw events of every
 // master device, selected on the root window, so they arrive whatever window has the focus and even while
-// the window manager holds a grab. Read on a connection and a thread of their own (blocked waiting for
-// events, never polling); observing only, so the events go on to their windows unchanged.
+// the window manager holds a grab. Read on the session's shared watching connection (X11SessionEvents), whose
+// thread waits for events, never polling; observing only, so the events go on to their windows unchanged.
 class X11RawInput {
 public:
     struct Event {
@@ -46,29 +46,34 @@ public:
     // Which events to read besides the raw keys and buttons.
     enum class Swipes { ignored, read };
 
-    // Connects to `display` (the DISPLAY of the environment when null) and calls `onEvent` on the reading
+    // Reads on `display` (the DISPLAY of the environment when null) and calls `onEvent` on the reading
     // thread for each event, in order, with the keyboard mapping of the moment. With `swipes` read, the
     // trackpad swipes that reach the root window come too, where the server has XInput 2.4 (one client of
-    // the session can read them there). The error says why not (no server, or a server without XInput 2.1).
+    // the session can read them there): the connection selects them while any of its readers reads them,
+    // and each reader gets them then. The error says why not (no server, or a server without XInput 2.1).
     static std::expected<std::unique_ptr<X11RawInput>, std::string> open(const char* display, Handler onEvent,
                                                                          Swipes swipes = Swipes::ignored);
     // The event an XInput 2 event of the extension `opcode` stands for; none for any other.
     static std::optional<Event> decode(const xcb_generic_event_t& event, std::uint8_t opcode);
-    // Wakes and joins the thread: no event is handled afterwards.
+    // Waits for an event being handled: no event is handled afterwards.
     ~X11RawInput();
     X11RawInput(const X11RawInput&) = delete;
     X11RawInput& operator=(const X11RawInput&) = delete;
 
 private:
-    X11RawInput(xcb_connection_t* connection, xcb_window_t wakeWindow, std::uint8_t opcode, Handler onEvent);
-    void run();
+    X11RawInput(std::shared_ptr<X11SessionEvents> session, Handler onEvent, bool swipes);
+    // Checks the server's XInput and selects what the connection's raw input readers now want.
+    std::expected<void, std::string> join();
+    void handle(X11SessionEvents::Batch batch);
 
-    xcb_connection_t* connection_;
-    xcb_window_t wakeWindow_;
-    std::uint8_t opcode_;
+    std::shared_ptr<X11SessionEvents> session_;
     Handler onEvent_;
-    X11Keyboard keyboard_;
-    std::thread thread_;
+    bool swipes_;
+    bool hasSwipes_ = false;
+    std::uint8_t opcode_ = 0;
+    std::unique_ptr<X11Keyboard> keyboard_;
+    // Last: removed first, before what its calls reach.
+    X11SessionEvents::Listening listening_;
 };
 
 } // namespace wrenfold::platform::x11

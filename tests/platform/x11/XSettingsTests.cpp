@@ -1,19 +1,27 @@
 #include "platform/host/QtScheduler.h"
 #include "platform/sim/CapturingSystemLog.h"
 #include "platform/sim/SimDesktopSettings.h"
+#include "platform/sim/SimPointer.h"
 #include "platform/x11/X11DesktopSettings.h"
+#include "platform/x11/X11EventTaps.h"
+#include "platform/x11/X11PointerState.h"
+#include "platform/x11/X11SessionEvents.h"
 #include "platform/x11/XSettingsData.h"
 #include "support/X11PropertyWriter.h"
 #include "support/XServerTest.h"
 
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace wrenfold::platform {
@@ -292,6 +300,91 @@ TEST_F(X11DesktopSettingsTest, AManagerThatStartsLaterIsRead) {
     TestSettingsManager manager(server->display());
     manager.start(Blob(false, 1).text("Net/ThemeName", "Light").bytes());
     ASSERT_TRUE(waitUntil([&] { return settings->text(kThemeNameSetting) == "Light"; }));
+}
+
+// The settings, the pointer's presses and the input tap watch the session through one connection: each still
+// hears its own events there, one reader's going leaves the others theirs, and the connection's loss ends
+// every reader without a hang, a reader opened afterwards reading on a new one.
+TEST_F(X11DesktopSettingsTest, ShareOneConnectionWithTheRawInputAndEachHearsItsOwn) {
+    testing::X11PropertyWriter x(server->display());
+    const auto clients = [&] {
+        const auto reply = std::unique_ptr<xcb_res_query_clients_reply_t, decltype(&std::free)>(
+            xcb_res_query_clients_reply(x.xcb(), xcb_res_query_clients(x.xcb()), nullptr), &std::free);
+        return reply ? reply->num_clients : 0u;
+    };
+    testing::X11TestClient client(server->display());
+    TestSettingsManager manager(server->display());
+    manager.start(Blob(false, 1).text("Net/ThemeName", "Light").bytes());
+    const auto before = clients();
+
+    auto settings = open();
+    ASSERT_TRUE(settings);
+    SimPointer pointer({320, 240});
+    auto state = X11PointerState::open(server->display(), pointer);
+    ASSERT_TRUE(state) << state.error();
+    X11EventTaps taps(server->display(), scheduler, log);
+    std::atomic<int> keys = 0;
+    auto tap = taps.tapInput([&](const InputEvent&, TapHandOff&) { ++keys; }, {});
+    ASSERT_NE(tap, nullptr);
+    EXPECT_EQ(clients(), before + 1);
+
+    manager.publish(Blob(false, 2).text("Net/ThemeName", "Dark").bytes());
+    client.send("click 200 150 1");
+    client.send("keys 61");
+    EXPECT_TRUE(waitUntil([&] { return settings->text(kThemeNameSetting) == "Dark"; }));
+    EXPECT_TRUE(waitUntil([&] { return (*state)->leftMouseDownCount() == 1 && keys == 1; }));
+
+    // The tap, which alone read the swipes, goes: the presses and the settings stay.
+    tap.reset();
+    client.send("click 200 150 1");
+    manager.publish(Blob(false, 3).text("Net/ThemeName", "Light").bytes());
+    EXPECT_TRUE(waitUntil([&] { return (*state)->leftMouseDownCount() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return settings->text(kThemeNameSetting) == "Light"; }));
+
+    // The server ends the connection.
+    auto shared = x11::X11SessionEvents::shared(server->display().c_str());
+    ASSERT_TRUE(shared);
+    ASSERT_EQ(clients(), before + 1);
+    xcb_kill_client(x.xcb(), (*shared)->ownWindow());
+    x.sync();
+    ASSERT_TRUE(waitUntil([&] { return xcb_connection_has_error((*shared)->xcb()) != 0; }));
+    EXPECT_EQ(clients(), before);
+    shared->reset();
+    settings.reset();
+    state->reset();
+
+    const auto again = open();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text(kThemeNameSetting), "Light");
+    EXPECT_EQ(clients(), before + 1);
+}
+
+// A reader removed while another's call waits for the main thread (the tap handing a key over) goes at once:
+// the main thread is not held until that hand-off gives up.
+TEST_F(X11DesktopSettingsTest, ARemovedReaderDoesNotWaitForAnothersHandOff) {
+    testing::X11TestClient client(server->display());
+    auto settings = open();
+    ASSERT_TRUE(settings);
+    X11EventTaps taps(server->display(), scheduler, log);
+    std::atomic<bool> waiting = false;
+    std::atomic<bool> handedOver = false;
+    auto tap = taps.tapInput(
+        [&](const InputEvent&, TapHandOff& handOff) {
+            waiting = true;
+            handedOver = handOff.runOnMain([] {}, 60.0);
+        },
+        {});
+    ASSERT_NE(tap, nullptr);
+    client.send("keys 61");
+    // Without running the main loop, which would take the hand-off.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!waiting && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(waiting);
+    const auto removing = std::chrono::steady_clock::now();
+    settings.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - removing, std::chrono::seconds(30));
+    EXPECT_TRUE(waitUntil([&] { return handedOver.load(); }));
 }
 
 } // namespace
