@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <map>
 #include <set>
@@ -39,6 +40,7 @@ enum Atom : std::size_t {
     stateAbove,
     stateSkipTaskbar,
     stateSkipPager,
+    stateStaysOnTop,
     desktop,
     strut,
     strutPartial,
@@ -61,6 +63,7 @@ constexpr std::array<std::string_view, atomCount> kAtomNames{
     "_NET_WM_STATE_ABOVE",
     "_NET_WM_STATE_SKIP_TASKBAR",
     "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_STATE_STAYS_ON_TOP",
     "_NET_WM_DESKTOP",
     "_NET_WM_STRUT",
     "_NET_WM_STRUT_PARTIAL",
@@ -323,7 +326,10 @@ X11PanelWindowRoles::X11PanelWindowRoles(std::unique_ptr<Connection> connection)
             publishBlur(window, area);
         xcb_flush(x_->connection);
     });
-    dockBands_->onWindowDestroyed([this](xcb_window_t window) { blurAsked_.erase(window); });
+    dockBands_->onWindowDestroyed([this](xcb_window_t window) {
+        blurAsked_.erase(window);
+        dockStates_.erase(window);
+    });
 }
 
 X11PanelWindowRoles::~X11PanelWindowRoles() = default;
@@ -441,17 +447,60 @@ void X11PanelWindowRoles::assign(WindowNumber window, PanelWindowRole role) {
     }();
     x_->setAtoms(window, windowType, {x_->atoms[type]});
     if (role == PanelWindowRole::dock) {
-        // Set before mapping: the window manager reads them when it takes the window on, and forgets them
-        // when the window is withdrawn.
-        auto states = x_->states(window);
-        for (const Atom wanted : {stateSticky, stateAbove, stateSkipTaskbar, stateSkipPager}) {
-            if (std::ranges::find(states, x_->atoms[wanted]) == states.end())
-                states.push_back(x_->atoms[wanted]);
+        auto found = dockStates_.find(window);
+        if (found == dockStates_.end()) {
+            // The ones the toolkit set on the new window stay. Read once: the window manager erases them at
+            // each withdrawal, so they are written again from here before each map.
+            auto states = x_->states(window);
+            // The toolkit's own for a window that stays on top comes with them, so a map of ours gives the
+            // window manager the same states as the toolkit's show.
+            for (const Atom wanted :
+                 {stateSticky, stateAbove, stateSkipTaskbar, stateSkipPager, stateStaysOnTop}) {
+                if (std::ranges::find(states, x_->atoms[wanted]) == states.end())
+                    states.push_back(x_->atoms[wanted]);
+            }
+            found = dockStates_.emplace(window, std::move(states)).first;
         }
-        x_->setAtoms(window, state, states);
-        x_->setCardinals(window, desktop, {kAllDesktops});
+        publishDockStates(window, found->second);
+    } else {
+        dockStates_.erase(window);
     }
     xcb_flush(x_->connection);
+}
+
+void X11PanelWindowRoles::publishDockStates(WindowNumber window,
+                                            const std::vector<std::uint32_t>& states) const {
+    // Set before mapping: the window manager reads them when it takes the window on.
+    x_->setAtoms(window, state, states);
+    x_->setCardinals(window, desktop, {kAllDesktops});
+}
+
+bool X11PanelWindowRoles::orderWindow(WindowNumber window, bool shown) {
+    // Only a dock's: the toolkit's show of it waits for the server twice (its states read back, then a sync),
+    // which a strip hidden and shown by a window flipping in and out of full screen pays at each flip.
+    const auto found = dockStates_.find(window);
+    if (found == dockStates_.end())
+        return false;
+    if (shown) {
+        publishDockStates(window, found->second);
+        xcb_map_window(x_->connection, window);
+    } else {
+        xcb_unmap_window(x_->connection, window);
+        // The withdrawal told to the window manager as the toolkit does (ICCCM 4.1.4), also where it
+        // reparented the window.
+        xcb_unmap_notify_event_t withdrawn{};
+        withdrawn.response_type = XCB_UNMAP_NOTIFY;
+        withdrawn.event = x_->root;
+        withdrawn.window = window;
+        withdrawn.from_configure = 0;
+        std::array<char, 32> event{};
+        std::memcpy(event.data(), &withdrawn, sizeof withdrawn);
+        xcb_send_event(x_->connection, 0, x_->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       event.data());
+    }
+    xcb_flush(x_->connection);
+    return true;
 }
 
 void X11PanelWindowRoles::reserveBottomBand(WindowNumber window, std::optional<Rect> band) {
