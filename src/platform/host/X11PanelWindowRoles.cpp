@@ -19,6 +19,7 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -48,6 +49,7 @@ enum Atom : std::size_t {
     workArea,
     supported,
     blurRegion,
+    wmState,
     atomCount,
 };
 
@@ -71,6 +73,7 @@ constexpr std::array<std::string_view, atomCount> kAtomNames{
     "_NET_WORKAREA",
     "_NET_SUPPORTED",
     "_KDE_NET_WM_BLUR_BEHIND_REGION",
+    "WM_STATE",
 };
 
 // On every desktop.
@@ -168,6 +171,74 @@ private:
     std::uint8_t notifyType_ = 0;
     bool owned_ = false;
     std::function<void()> changed_;
+};
+
+// The toolkit answers some events on its windows with a round trip to the server: a change of their window
+// manager states with reading them back, a configure event with asking where the window stands. A dock's
+// states never make it minimized, maximized or full screen, and a configure event that repeats the last of its
+// kind tells nothing new; these are kept from the toolkit, so a dock mapped and withdrawn in quick succession
+// (the strip around a window flipping in and out of full screen) never has the main thread wait on the server.
+class X11PanelWindowRoles::DockEvents final : public QAbstractNativeEventFilter {
+public:
+    DockEvents(const Connection& x, const std::map<WindowNumber, std::vector<std::uint32_t>>& docks)
+        : x_(x), docks_(docks) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~DockEvents() override {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    DockEvents(const DockEvents&) = delete;
+    DockEvents& operator=(const DockEvents&) = delete;
+
+    void forget(xcb_window_t window) { seen_.erase(window); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7F) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            return docks_.contains(notify->window) &&
+                   (notify->atom == x_.atoms[state] || notify->atom == x_.atoms[wmState]);
+        }
+        case XCB_REPARENT_NOTIFY: {
+            const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+            if (reparent->event == reparent->window && docks_.contains(reparent->window))
+                seen_[reparent->window].framed = reparent->parent != x_.root;
+            return false;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (configure->event != configure->window || !docks_.contains(configure->window))
+                return false;
+            Seen& seen = seen_[configure->window];
+            const Geometry geometry{configure->x, configure->y, configure->width, configure->height};
+            // Sent by the window manager: where the window stands on the root. From the server: where it
+            // stands in the window manager's frame, which the toolkit asks the server to turn into the root's;
+            // the frame's own moves come as the window manager's.
+            const bool told = (event->response_type & 0x80) != 0;
+            auto& last = told ? seen.told : seen.inFrame;
+            const bool repeats = last == geometry && (told || seen.framed);
+            last = geometry;
+            return repeats;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    using Geometry = std::array<int, 4>;
+    struct Seen {
+        bool framed = false;
+        std::optional<Geometry> told;
+        std::optional<Geometry> inFrame;
+    };
+    const Connection& x_;
+    const std::map<WindowNumber, std::vector<std::uint32_t>>& docks_;
+    std::map<xcb_window_t, Seen> seen_;
 };
 
 // The bottom struts of the other docks, read again whenever the window manager publishes a new work area
@@ -313,7 +384,8 @@ std::unique_ptr<X11PanelWindowRoles> X11PanelWindowRoles::forApplication() {
 
 X11PanelWindowRoles::X11PanelWindowRoles(std::unique_ptr<Connection> connection)
     : x_(std::move(connection)), compositor_(std::make_unique<CompositorWatch>(*x_)),
-      dockBands_(std::make_unique<DockBandsWatch>(*x_, own_)) {
+      dockBands_(std::make_unique<DockBandsWatch>(*x_, own_)),
+      dockEvents_(std::make_unique<DockEvents>(*x_, dockStates_)) {
     blurOffered_ = compositorBlurs();
     // A compositor that starts or stops offering its blur after the taskbar: the windows that asked for it
     // get their region, or lose it so that none stays behind where nothing blurs.
@@ -329,6 +401,7 @@ X11PanelWindowRoles::X11PanelWindowRoles(std::unique_ptr<Connection> connection)
     dockBands_->onWindowDestroyed([this](xcb_window_t window) {
         blurAsked_.erase(window);
         dockStates_.erase(window);
+        dockEvents_->forget(window);
     });
 }
 

@@ -55,10 +55,12 @@ private:
     // The taskbar's own windows, which keep bands of their own.
     std::set<WindowNumber> own_;
     std::unique_ptr<DockBandsWatch> dockBands_;
+    class DockEvents;
     // The windows that asked for the blur, with their areas, and whether it is offered.
     std::map<WindowNumber, Rect> blurAsked_;
     // The states each dock window is mapped with.
     std::map<WindowNumber, std::vector<std::uint32_t>> dockStates_;
+    std::unique_ptr<DockEvents> dockEvents_;
     bool blurOffered_ = false;
 };
 
