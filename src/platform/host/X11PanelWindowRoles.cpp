@@ -175,9 +175,10 @@ private:
 
 // The toolkit answers some events on its windows with a round trip to the server: a change of their window
 // manager states with reading them back, a configure event with asking where the window stands. A dock's
-// states never make it minimized, maximized or full screen, and a configure event that repeats the last of its
-// kind tells nothing new; these are kept from the toolkit, so a dock mapped and withdrawn in quick succession
-// (the strip around a window flipping in and out of full screen) never has the main thread wait on the server.
+// states never make it minimized, maximized or full screen, and a configure event that repeats the last of
+// its kind tells nothing new; these are kept from the toolkit, so a dock mapped and withdrawn in quick
+// succession (the strip around a window flipping in and out of full screen) never has the main thread wait on
+// the server.
 class X11PanelWindowRoles::DockEvents final : public QAbstractNativeEventFilter {
 public:
     DockEvents(const Connection& x, const std::map<WindowNumber, std::vector<std::uint32_t>>& docks)
@@ -216,8 +217,8 @@ public:
             Seen& seen = seen_[configure->window];
             const Geometry geometry{configure->x, configure->y, configure->width, configure->height};
             // Sent by the window manager: where the window stands on the root. From the server: where it
-            // stands in the window manager's frame, which the toolkit asks the server to turn into the root's;
-            // the frame's own moves come as the window manager's.
+            // stands in the window manager's frame, which the toolkit asks the server to turn into the
+            // root's; the frame's own moves come as the window manager's.
             const bool told = (event->response_type & 0x80) != 0;
             auto& last = told ? seen.told : seen.inFrame;
             const bool repeats = last == geometry && (told || seen.framed);
