@@ -69,13 +69,13 @@ std::vector<Stall> stalls(const std::filesystem::path& home) {
 // since the probe's tick before), and the time it ran. In every build the thread's own running within one
 // stall stays under 50 ms: the program's work in a stall, whatever the machine's load. A build without
 // sanitizers keeps the whole lateness under 50 ms as well. The sanitizers' build on a loaded two-core
-// machine, as the checks run, spends most of a stall waiting for a CPU or for the X server, which the flood
-// of the client's requests and openbox's answers keeps busy and which the same load slows: there the lateness
-// less the thread's own wait for a CPU is bounded at 400 ms, far under the seconds the flips took when each
-// did its own round trips.
+// machine, as the checks run, spends most of a stall waiting for a CPU: there the lateness less the thread's
+// own wait for a CPU is bounded at 250 ms. The strip's hide and show wait for no answer of the X server, which
+// the flood of the client's requests and openbox's answers keeps busy; the rest of such a stall is the
+// sanitizers' slower work under the load, 20 to 60 ms on that machine and up to about 200 ms at its busiest.
 constexpr double kLongestRunningMs = 50.0;
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kLongestOwnStallMs = 400.0;
+constexpr double kLongestOwnStallMs = 250.0;
 constexpr bool kBoundsWholeLateness = false;
 #else
 constexpr double kLongestOwnStallMs = 50.0;
