@@ -182,12 +182,14 @@ void TaskbarPanel::setContent(QWidget* content) {
         return;
     content->setParent(this);
     content->setGeometry(contentArea());
-    content->show();
+    content->setVisible(!withdrawn_);
 }
 
 void TaskbarPanel::orderFront() {
     if (!isVisible() && roles_)
         roles_->assign(static_cast<platform::WindowNumber>(winId()), role_);
+    if (withdrawn_ && content_)
+        content_->show();
     // Cut before the first frame, so a display without translucency never shows it whole.
     followTranslucency();
     publishInputArea();
@@ -226,10 +228,15 @@ void TaskbarPanel::publishBlur(QSizeF area) {
 void TaskbarPanel::orderOut() {
     // Once shown by the toolkit, a window the platform maps and withdraws without waiting for the server is
     // kept shown in the toolkit and only withdrawn; others the toolkit hides.
-    if (isVisible() && !withdrawn_ && roles_ && roles_->orderWindow(windowNumber(), false))
+    // Its content hides with it, so what asks whether the content is shown (its pointer tracking, its place
+    // on the screen) finds it hidden as after the toolkit's hide.
+    if (isVisible() && !withdrawn_ && roles_ && roles_->orderWindow(windowNumber(), false)) {
         withdrawn_ = true;
-    else if (!withdrawn_)
+        if (content_)
+            content_->hide();
+    } else if (!withdrawn_) {
         hide();
+    }
     publishReservedBand();
 }
 

@@ -70,8 +70,8 @@ std::vector<Stall> stalls(const std::filesystem::path& home) {
 // stall stays under 50 ms: the program's work in a stall, whatever the machine's load. A build without
 // sanitizers keeps the whole lateness under 50 ms as well. The sanitizers' build on a loaded two-core
 // machine, as the checks run, spends most of a stall waiting for a CPU: there the lateness less the thread's
-// own wait for a CPU is bounded at 250 ms. The strip's hide and show wait for no answer of the X server, which
-// the flood of the client's requests and openbox's answers keeps busy; the rest of such a stall is the
+// own wait for a CPU is bounded at 250 ms. The strip's hide and show wait for no answer of the X server,
+// which the flood of the client's requests and openbox's answers keeps busy; the rest of such a stall is the
 // sanitizers' slower work under the load, 20 to 60 ms on that machine and up to about 200 ms at its busiest.
 constexpr double kLongestRunningMs = 50.0;
 #if defined(__SANITIZE_ADDRESS__)
