@@ -128,7 +128,7 @@ void TaskbarPanel::setFrame(const platform::Rect& frame, double primaryScreenMax
     if (content_)
         content_->setGeometry(contentArea());
     publishInputArea();
-    if (blursBehind_ && isVisible())
+    if (blursBehind_ && isOrderedIn())
         publishBlur(QSizeF(frame.width(), frame.height()));
 }
 
@@ -182,16 +182,21 @@ void TaskbarPanel::setContent(QWidget* content) {
         return;
     content->setParent(this);
     content->setGeometry(contentArea());
-    content->show();
+    content->setVisible(!withdrawn_);
 }
 
 void TaskbarPanel::orderFront() {
     if (!isVisible() && roles_)
         roles_->assign(static_cast<platform::WindowNumber>(winId()), role_);
+    if (withdrawn_ && content_)
+        content_->show();
     // Cut before the first frame, so a display without translucency never shows it whole.
     followTranslucency();
     publishInputArea();
-    show();
+    // Mapped again as it was withdrawn, unless the toolkit hid it meanwhile: the toolkit, which kept it
+    // shown, paints it when it is exposed.
+    if (!std::exchange(withdrawn_, false) || !isVisible() || !roles_->orderWindow(windowNumber(), true))
+        show();
     raise();
     publishReservedBand();
     if (blursBehind_)
@@ -202,7 +207,7 @@ void TaskbarPanel::setBlursBehind(bool blurs) {
     if (blurs == blursBehind_)
         return;
     blursBehind_ = blurs;
-    if (isVisible() || !blurs)
+    if (isOrderedIn() || !blurs)
         publishBlur();
 }
 
@@ -221,7 +226,17 @@ void TaskbarPanel::publishBlur(QSizeF area) {
 }
 
 void TaskbarPanel::orderOut() {
-    hide();
+    // Once shown by the toolkit, a window the platform maps and withdraws without waiting for the server is
+    // kept shown in the toolkit and only withdrawn; others the toolkit hides.
+    // Its content hides with it, so what asks whether the content is shown (its pointer tracking, its place
+    // on the screen) finds it hidden as after the toolkit's hide.
+    if (isVisible() && !withdrawn_ && roles_ && roles_->orderWindow(windowNumber(), false)) {
+        withdrawn_ = true;
+        if (content_)
+            content_->hide();
+    } else if (!withdrawn_) {
+        hide();
+    }
     publishReservedBand();
 }
 
@@ -255,7 +270,7 @@ void TaskbarPanel::followTranslucency() {
         return;
     }
     const qreal ratio = devicePixelRatioF();
-    if (shape_ && !isVisible() && contentRevision_ && shapeSize_ == size() &&
+    if (shape_ && !isOrderedIn() && contentRevision_ && shapeSize_ == size() &&
         shapeRevision_ == contentRevision_()) {
         // Shown again as it was last cut: the window keeps that cut. Rendering the content apart again
         // cost a whole paint more at every show.
@@ -264,7 +279,7 @@ void TaskbarPanel::followTranslucency() {
     }
     QRegion shape;
     std::uint64_t revision = paintedRevision_;
-    if (!shape_ || !isVisible()) {
+    if (!shape_ || !isOrderedIn()) {
         // Before the window shows, or first cut: what the content draws, rendered apart.
         shape = content_ ? drawnPixels(*content_, ratio) : QRegion();
         painted_ = QRegion();
@@ -282,7 +297,7 @@ void TaskbarPanel::followTranslucency() {
     }
     // A window that shows with nothing shown is never exposed, so the toolkit would never paint it: one pixel
     // stays until its first repaint.
-    if (shape.isEmpty() && !isVisible())
+    if (shape.isEmpty() && !isOrderedIn())
         shape = QRegion(0, 0, 1, 1);
     shapeSize_ = size();
     shapeRevision_ = revision;
@@ -298,7 +313,7 @@ void TaskbarPanel::followTranslucency() {
 void TaskbarPanel::followRepaint() {
     // Hidden since the repaint (a panel going as a window turns full screen): it is cut again before it
     // shows, so rendering its content apart now would be a whole paint for nothing.
-    if (!isVisible()) {
+    if (!isOrderedIn()) {
         painted_ = QRegion();
         return;
     }
@@ -329,7 +344,7 @@ void TaskbarPanel::resizeEvent(QResizeEvent* event) {
         content_->setGeometry(contentArea());
     publishInputArea();
     // The blurred area is the window's whole size, which just changed.
-    if (blursBehind_ && isVisible())
+    if (blursBehind_ && isOrderedIn())
         publishBlur();
     keepFrame();
 }
@@ -340,7 +355,7 @@ void TaskbarPanel::moveEvent(QMoveEvent* event) {
 }
 
 void TaskbarPanel::keepFrame() {
-    if (!isVisible() || qtFrame_.isNull() || geometry() == qtFrame_) {
+    if (!isOrderedIn() || qtFrame_.isNull() || geometry() == qtFrame_) {
         putBacks_ = 0;
         return;
     }
@@ -352,7 +367,7 @@ void TaskbarPanel::keepFrame() {
         this,
         [this] {
             putBackPending_ = false;
-            if (!isVisible() || geometry() == qtFrame_)
+            if (!isOrderedIn() || geometry() == qtFrame_)
                 return;
             ++putBacks_;
             setGeometry(qtFrame_);

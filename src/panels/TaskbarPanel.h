@@ -72,7 +72,7 @@ public:
     // Shows the panel above the other panels without activating it, and takes it off the screen.
     void orderFront();
     void orderOut();
-    bool isOrderedIn() const { return isVisible(); }
+    bool isOrderedIn() const { return isVisible() && !withdrawn_; }
 
     // The band at the bottom of its display (screen coordinates) that the panel keeps free of other windows
     // while it is ordered in; none reserves nothing. `primaryScreenMaxY` flips it as for `setFrame`.
@@ -139,6 +139,8 @@ private:
     QRect qtFrame_;
     QRect contentRect_;
     int putBacks_ = 0;
+    // Withdrawn by the platform while the toolkit keeps the window shown.
+    bool withdrawn_ = false;
     bool putBackPending_ = false;
     double alpha_ = 1;
     bool ignoresMouseEvents_ = false;

@@ -29,8 +29,8 @@ class PanelWindowRoles {
 public:
     virtual ~PanelWindowRoles() = default;
 
-    // After the window exists and before each time it is shown: the window manager reads a window's type
-    // and states when it takes the window on, and forgets them when the window is withdrawn.
+    // After the window exists and before the toolkit shows it: the window manager reads a window's type and
+    // states when it takes the window on, and forgets them when the window is withdrawn.
     virtual void assign(WindowNumber window, PanelWindowRole role) = 0;
     // The band at the bottom of a display that `window` keeps for itself, in window-server coordinates: the
     // display's width, from the strip's top to the display's bottom edge. None withdraws the reservation
@@ -57,6 +57,14 @@ public:
     // `changed` runs on the main thread whenever `showsTranslucency` turns, e.g. a compositing manager
     // starting after the taskbar.
     virtual void onTranslucencyChange(std::function<void()> changed) = 0;
+    // Maps `window` (`shown`) or withdraws it, without waiting for the server, after it was shown once by
+    // the toolkit, which keeps it as shown meanwhile: the window manager takes it on again with the role last
+    // assigned. False where this cannot be done, and the toolkit shows and hides the window itself.
+    virtual bool orderWindow(WindowNumber window, bool shown) {
+        (void)window;
+        (void)shown;
+        return false;
+    }
     // Asks the compositor to blur what lies behind `area` of `window` (in the window's pixels, from its top
     // left), or stops asking with none. False where no compositor offers the blur: the window then shows its
     // own colours over what lies under it, unblurred.

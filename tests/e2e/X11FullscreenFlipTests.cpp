@@ -2,9 +2,13 @@
 #include "support/XServer.h"
 #include "support/XvfbOpenboxSession.h"
 
+#include <QImage>
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -65,13 +69,13 @@ std::vector<Stall> stalls(const std::filesystem::path& home) {
 // since the probe's tick before), and the time it ran. In every build the thread's own running within one
 // stall stays under 50 ms: the program's work in a stall, whatever the machine's load. A build without
 // sanitizers keeps the whole lateness under 50 ms as well. The sanitizers' build on a loaded two-core
-// machine, as the checks run, spends most of a stall waiting for a CPU or for the X server, which the flood
-// of the client's requests and openbox's answers keeps busy and which the same load slows: there the lateness
-// less the thread's own wait for a CPU is bounded at 400 ms, far under the seconds the flips took when each
-// did its own round trips.
+// machine, as the checks run, spends most of a stall waiting for a CPU: there the lateness less the thread's
+// own wait for a CPU is bounded at 250 ms. The strip's hide and show wait for no answer of the X server,
+// which the flood of the client's requests and openbox's answers keeps busy; the rest of such a stall is the
+// sanitizers' slower work under the load, 20 to 60 ms on that machine and up to about 200 ms at its busiest.
 constexpr double kLongestRunningMs = 50.0;
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kLongestOwnStallMs = 400.0;
+constexpr double kLongestOwnStallMs = 250.0;
 constexpr bool kBoundsWholeLateness = false;
 #else
 constexpr double kLongestOwnStallMs = 50.0;
@@ -178,5 +182,97 @@ INSTANTIATE_TEST_SUITE_P(EndingWindowedOrFullScreen, X11FullscreenFlips,
                              return flips.param.endsFullScreen ? std::string("EndingFullScreen")
                                                                : std::string("EndingWindowed");
                          });
+
+// The strip's pixels on the screen, as a grab of the display shows them.
+std::optional<QImage> grabbed(const WrenfoldProcess& app, const XvfbOpenboxSession::Geometry& strip) {
+    const QString shot = QString::fromStdString((app.home.path() / "screen.png").string());
+    QProcess grab;
+    grab.setProcessEnvironment(app.process.processEnvironment());
+    grab.start(QStringLiteral(WRENFOLD_SCREEN_GRAB), {shot});
+    QImage image;
+    if (!grab.waitForFinished(30000) || grab.exitCode() != 0 || !image.load(shot))
+        return std::nullopt;
+    return image.copy(strip.x, strip.y, strip.width, strip.height);
+}
+
+// Hidden under a full-screen window and shown again when it leaves full screen, twice, the strip comes back
+// as it was: on every desktop and above the windows, reserving its band, drawn as before, and taking clicks
+// (the capsule, hidden and shown with it, opens the drawer).
+TEST(X11FullscreenReturn, TheStripComesBackDrawnKeptAboveAndTakingClicks) {
+    XvfbOpenboxSession session;
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    WrenfoldProcess app;
+    ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), session.display()},
+                               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                               {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}));
+    ASSERT_TRUE(app.waitFor({"no system tray: the status item is absent"})) << app.errors();
+    const auto viewable = [&](const char* title) {
+        for (const xcb_window_t window : session.windowsNamed(title)) {
+            if (session.isViewable(window))
+                return window;
+        }
+        return xcb_window_t{XCB_WINDOW_NONE};
+    };
+    const auto stripShown = [&] {
+        app.drain();
+        return viewable("Wrenfold strip") != XCB_WINDOW_NONE;
+    };
+    ASSERT_TRUE(session.waitUntil(stripShown)) << app.errors();
+    X11TestClient client(session.display().toStdString());
+    const auto window = client.open("Wrenreturn", "Returning");
+    ASSERT_NE(window, 0u);
+    std::optional<XvfbOpenboxSession::Geometry> frame;
+    std::optional<QImage> before;
+    // Settled with the window's chip: the same pixels in two grabs running.
+    ASSERT_TRUE(session.waitUntil([&] {
+        app.drain();
+        const auto now = session.rootGeometry(viewable("Wrenfold strip"));
+        const auto previous = std::exchange(before, now ? grabbed(app, *now) : std::nullopt);
+        const bool settled =
+            now && frame && now->width == frame->width && before && previous && *before == *previous;
+        frame = now;
+        return settled;
+    })) << app.errors();
+    const auto id = std::to_string(window);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(client.send("fullscreen " + id + " 1"), "ok");
+        ASSERT_TRUE(session.waitUntil([&] { return !stripShown(); })) << app.errors();
+        ASSERT_EQ(client.send("fullscreen " + id + " 0"), "ok");
+        ASSERT_TRUE(session.waitUntil(stripShown)) << app.errors();
+    }
+
+    const xcb_window_t strip = viewable("Wrenfold strip");
+    // The window manager forgot the strip's states when it was withdrawn; it was told them again.
+    const auto states = session.cardinals(strip, "_NET_WM_STATE");
+    for (const char* state :
+         {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+        EXPECT_NE(std::ranges::find(states, session.atom(state)), states.end()) << state;
+    EXPECT_EQ(session.cardinals(strip, "_NET_WM_DESKTOP"), std::vector<std::uint32_t>{0xFFFFFFFF});
+    EXPECT_TRUE(session.waitUntil([&] {
+        app.drain();
+        return session.cardinals(strip, "_NET_WM_STRUT_PARTIAL").size() == 12;
+    }));
+    // Drawn again where it stood, as it was.
+    std::optional<QImage> after;
+    EXPECT_TRUE(session.waitUntil([&] {
+        app.drain();
+        const auto now = session.rootGeometry(strip);
+        after = now ? grabbed(app, *now) : std::nullopt;
+        return after && *after == *before;
+    })) << "the strip shows other pixels than before the window went full screen";
+
+    const xcb_window_t capsule = viewable("Wrenfold capsule");
+    ASSERT_NE(capsule, XCB_WINDOW_NONE);
+    const auto capsuleFrame = session.rootGeometry(capsule);
+    ASSERT_TRUE(capsuleFrame);
+    ASSERT_EQ(client.send("click " + std::to_string(capsuleFrame->x + capsuleFrame->width / 2) + " " +
+                          std::to_string(capsuleFrame->y + capsuleFrame->height / 2) + " 1"),
+              "ok");
+    EXPECT_TRUE(session.waitUntil([&] {
+        app.drain();
+        return viewable("Wrenfold drawer") != XCB_WINDOW_NONE;
+    })) << app.errors();
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
 
 } // namespace

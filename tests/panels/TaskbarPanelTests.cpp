@@ -158,5 +158,46 @@ TEST_F(TaskbarPanelCutTest, APanelShownAgainUnchangedKeepsItsCutWithoutRendering
     EXPECT_EQ(shown(), QRegion(0, 0, 40, 30));
 }
 
+// Where the platform maps and withdraws a panel's window itself, the toolkit keeps the panel shown while it
+// is withdrawn; the panel counts as ordered out, its content is hidden (nothing tracks the pointer over it)
+// and keeps no band. A panel the toolkit hid meanwhile is shown by the toolkit again.
+TEST(TaskbarPanelWithdrawal, APanelWithdrawnByThePlatformIsOrderedOutWithItsContentHidden) {
+    platform::RecordingPanelWindowRoles roles;
+    roles.setMapsWindows(true);
+    TaskbarPanel panel{TaskbarPanel::Kind::plain, QStringLiteral("strip"), TaskbarPanel::Role::dock, &roles};
+    panel.setFrame(platform::Rect(0, 0, 200, 50), 900);
+    auto* content = new Blob;
+    panel.setContent(content);
+    panel.setReservedBand(platform::Rect(0, 0, 200, 60), 900);
+    panel.orderFront();
+    const auto window = panel.windowNumber();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(roles.mapped(window), std::nullopt);
+    ASSERT_TRUE(roles.reservedBand(window));
+
+    panel.orderOut();
+    EXPECT_EQ(roles.mapped(window), false);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_FALSE(panel.isOrderedIn());
+    EXPECT_FALSE(content->isVisible());
+    EXPECT_EQ(roles.reservedBand(window), std::nullopt);
+    panel.orderOut();
+    EXPECT_EQ(roles.mapped(window), false);
+
+    panel.orderFront();
+    EXPECT_EQ(roles.mapped(window), true);
+    EXPECT_TRUE(panel.isOrderedIn());
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_TRUE(roles.reservedBand(window));
+
+    panel.orderOut();
+    panel.hide();
+    panel.orderFront();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(panel.isOrderedIn());
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_EQ(roles.mapped(window), false);
+}
+
 } // namespace
 } // namespace wrenfold

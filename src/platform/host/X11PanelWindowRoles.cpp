@@ -16,8 +16,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -39,6 +41,7 @@ enum Atom : std::size_t {
     stateAbove,
     stateSkipTaskbar,
     stateSkipPager,
+    stateStaysOnTop,
     desktop,
     strut,
     strutPartial,
@@ -46,6 +49,7 @@ enum Atom : std::size_t {
     workArea,
     supported,
     blurRegion,
+    wmState,
     atomCount,
 };
 
@@ -61,6 +65,7 @@ constexpr std::array<std::string_view, atomCount> kAtomNames{
     "_NET_WM_STATE_ABOVE",
     "_NET_WM_STATE_SKIP_TASKBAR",
     "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_STATE_STAYS_ON_TOP",
     "_NET_WM_DESKTOP",
     "_NET_WM_STRUT",
     "_NET_WM_STRUT_PARTIAL",
@@ -68,6 +73,7 @@ constexpr std::array<std::string_view, atomCount> kAtomNames{
     "_NET_WORKAREA",
     "_NET_SUPPORTED",
     "_KDE_NET_WM_BLUR_BEHIND_REGION",
+    "WM_STATE",
 };
 
 // On every desktop.
@@ -165,6 +171,75 @@ private:
     std::uint8_t notifyType_ = 0;
     bool owned_ = false;
     std::function<void()> changed_;
+};
+
+// The toolkit answers some events on its windows with a round trip to the server: a change of their window
+// manager states with reading them back, a configure event with asking where the window stands. A dock's
+// states never make it minimized, maximized or full screen, and a configure event that repeats the last of
+// its kind tells nothing new; these are kept from the toolkit, so a dock mapped and withdrawn in quick
+// succession (the strip around a window flipping in and out of full screen) never has the main thread wait on
+// the server.
+class X11PanelWindowRoles::DockEvents final : public QAbstractNativeEventFilter {
+public:
+    DockEvents(const Connection& x, const std::map<WindowNumber, std::vector<std::uint32_t>>& docks)
+        : x_(x), docks_(docks) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~DockEvents() override {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    DockEvents(const DockEvents&) = delete;
+    DockEvents& operator=(const DockEvents&) = delete;
+
+    void forget(xcb_window_t window) { seen_.erase(window); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7F) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            return docks_.contains(notify->window) &&
+                   (notify->atom == x_.atoms[state] || notify->atom == x_.atoms[wmState]);
+        }
+        case XCB_REPARENT_NOTIFY: {
+            const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+            if (reparent->event == reparent->window && docks_.contains(reparent->window))
+                seen_[reparent->window].framed = reparent->parent != x_.root;
+            return false;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (configure->event != configure->window || !docks_.contains(configure->window))
+                return false;
+            Seen& seen = seen_[configure->window];
+            const Geometry geometry{configure->x, configure->y, configure->width, configure->height};
+            // Sent by the window manager: where the window stands on the root. From the server: where it
+            // stands in the window manager's frame, which the toolkit asks the server to turn into the
+            // root's; the frame's own moves come as the window manager's.
+            const bool told = (event->response_type & 0x80) != 0;
+            auto& last = told ? seen.told : seen.inFrame;
+            const bool repeats = last == geometry && (told || seen.framed);
+            last = geometry;
+            return repeats;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    using Geometry = std::array<int, 4>;
+    struct Seen {
+        bool framed = false;
+        std::optional<Geometry> told;
+        std::optional<Geometry> inFrame;
+    };
+    const Connection& x_;
+    const std::map<WindowNumber, std::vector<std::uint32_t>>& docks_;
+    std::map<xcb_window_t, Seen> seen_;
 };
 
 // The bottom struts of the other docks, read again whenever the window manager publishes a new work area
@@ -310,7 +385,8 @@ std::unique_ptr<X11PanelWindowRoles> X11PanelWindowRoles::forApplication() {
 
 X11PanelWindowRoles::X11PanelWindowRoles(std::unique_ptr<Connection> connection)
     : x_(std::move(connection)), compositor_(std::make_unique<CompositorWatch>(*x_)),
-      dockBands_(std::make_unique<DockBandsWatch>(*x_, own_)) {
+      dockBands_(std::make_unique<DockBandsWatch>(*x_, own_)),
+      dockEvents_(std::make_unique<DockEvents>(*x_, dockStates_)) {
     blurOffered_ = compositorBlurs();
     // A compositor that starts or stops offering its blur after the taskbar: the windows that asked for it
     // get their region, or lose it so that none stays behind where nothing blurs.
@@ -323,7 +399,11 @@ X11PanelWindowRoles::X11PanelWindowRoles(std::unique_ptr<Connection> connection)
             publishBlur(window, area);
         xcb_flush(x_->connection);
     });
-    dockBands_->onWindowDestroyed([this](xcb_window_t window) { blurAsked_.erase(window); });
+    dockBands_->onWindowDestroyed([this](xcb_window_t window) {
+        blurAsked_.erase(window);
+        dockStates_.erase(window);
+        dockEvents_->forget(window);
+    });
 }
 
 X11PanelWindowRoles::~X11PanelWindowRoles() = default;
@@ -441,17 +521,60 @@ void X11PanelWindowRoles::assign(WindowNumber window, PanelWindowRole role) {
     }();
     x_->setAtoms(window, windowType, {x_->atoms[type]});
     if (role == PanelWindowRole::dock) {
-        // Set before mapping: the window manager reads them when it takes the window on, and forgets them
-        // when the window is withdrawn.
-        auto states = x_->states(window);
-        for (const Atom wanted : {stateSticky, stateAbove, stateSkipTaskbar, stateSkipPager}) {
-            if (std::ranges::find(states, x_->atoms[wanted]) == states.end())
-                states.push_back(x_->atoms[wanted]);
+        auto found = dockStates_.find(window);
+        if (found == dockStates_.end()) {
+            // The ones the toolkit set on the new window stay. Read once: the window manager erases them at
+            // each withdrawal, so they are written again from here before each map.
+            auto states = x_->states(window);
+            // The toolkit's own for a window that stays on top comes with them, so a map of ours gives the
+            // window manager the same states as the toolkit's show.
+            for (const Atom wanted :
+                 {stateSticky, stateAbove, stateSkipTaskbar, stateSkipPager, stateStaysOnTop}) {
+                if (std::ranges::find(states, x_->atoms[wanted]) == states.end())
+                    states.push_back(x_->atoms[wanted]);
+            }
+            found = dockStates_.emplace(window, std::move(states)).first;
         }
-        x_->setAtoms(window, state, states);
-        x_->setCardinals(window, desktop, {kAllDesktops});
+        publishDockStates(window, found->second);
+    } else {
+        dockStates_.erase(window);
     }
     xcb_flush(x_->connection);
+}
+
+void X11PanelWindowRoles::publishDockStates(WindowNumber window,
+                                            const std::vector<std::uint32_t>& states) const {
+    // Set before mapping: the window manager reads them when it takes the window on.
+    x_->setAtoms(window, state, states);
+    x_->setCardinals(window, desktop, {kAllDesktops});
+}
+
+bool X11PanelWindowRoles::orderWindow(WindowNumber window, bool shown) {
+    // Only a dock's: the toolkit's show of it waits for the server twice (its states read back, then a sync),
+    // which a strip hidden and shown by a window flipping in and out of full screen pays at each flip.
+    const auto found = dockStates_.find(window);
+    if (found == dockStates_.end())
+        return false;
+    if (shown) {
+        publishDockStates(window, found->second);
+        xcb_map_window(x_->connection, window);
+    } else {
+        xcb_unmap_window(x_->connection, window);
+        // The withdrawal told to the window manager as the toolkit does (ICCCM 4.1.4), also where it
+        // reparented the window.
+        xcb_unmap_notify_event_t withdrawn{};
+        withdrawn.response_type = XCB_UNMAP_NOTIFY;
+        withdrawn.event = x_->root;
+        withdrawn.window = window;
+        withdrawn.from_configure = 0;
+        std::array<char, 32> event{};
+        std::memcpy(event.data(), &withdrawn, sizeof withdrawn);
+        xcb_send_event(x_->connection, 0, x_->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       event.data());
+    }
+    xcb_flush(x_->connection);
+    return true;
 }
 
 void X11PanelWindowRoles::reserveBottomBand(WindowNumber window, std::optional<Rect> band) {

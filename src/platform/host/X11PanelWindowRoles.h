@@ -20,6 +20,8 @@ public:
 
     void assign(WindowNumber window, PanelWindowRole role) override;
     void reserveBottomBand(WindowNumber window, std::optional<Rect> band) override;
+    // A dock's window, mapped or withdrawn on the application's connection.
+    bool orderWindow(WindowNumber window, bool shown) override;
     // A compositing manager owns the screen's `_NET_WM_CM_S<n>` selection while it runs; its owner changes
     // are followed through the XFixes events on the application's connection.
     bool showsTranslucency() const override;
@@ -43,6 +45,7 @@ private:
     bool compositorBlurs() const;
     // The window's blur region as asked, or none where the blur is not offered now.
     void publishBlur(WindowNumber window, const Rect& area) const;
+    void publishDockStates(WindowNumber window, const std::vector<std::uint32_t>& states) const;
     class CompositorWatch;
     class DockBandsWatch;
     explicit X11PanelWindowRoles(std::unique_ptr<Connection> connection);
@@ -52,8 +55,12 @@ private:
     // The taskbar's own windows, which keep bands of their own.
     std::set<WindowNumber> own_;
     std::unique_ptr<DockBandsWatch> dockBands_;
+    class DockEvents;
     // The windows that asked for the blur, with their areas, and whether it is offered.
     std::map<WindowNumber, Rect> blurAsked_;
+    // The states each dock window is mapped with.
+    std::map<WindowNumber, std::vector<std::uint32_t>> dockStates_;
+    std::unique_ptr<DockEvents> dockEvents_;
     bool blurOffered_ = false;
 };
 

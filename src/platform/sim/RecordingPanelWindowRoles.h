@@ -77,6 +77,20 @@ public:
             changed_();
     }
 
+    // As a platform that maps and withdraws windows itself, once `mapsWindows` is set.
+    bool orderWindow(WindowNumber window, bool shown) override {
+        if (!mapsWindows_)
+            return false;
+        mapped_[window] = shown;
+        return true;
+    }
+    void setMapsWindows(bool maps) { mapsWindows_ = maps; }
+    // Whether `window` was last mapped or withdrawn that way; none when never.
+    std::optional<bool> mapped(WindowNumber window) const {
+        const auto found = mapped_.find(window);
+        return found == mapped_.end() ? std::nullopt : std::optional(found->second);
+    }
+
     std::optional<PanelWindowRole> role(WindowNumber window) const {
         const auto found = roles_.find(window);
         return found == roles_.end() ? std::nullopt : std::optional(found->second);
@@ -97,6 +111,8 @@ private:
     std::map<WindowNumber, Rect> blurAreas_;
     bool showsTranslucency_ = true;
     bool blurs_ = false;
+    bool mapsWindows_ = false;
+    std::map<WindowNumber, bool> mapped_;
     std::function<void()> changed_;
 };
 
