@@ -1,6 +1,7 @@
 #include "platform/host/LibraryPages.h"
 
 #include "platform/host/PageReleaseBatch.h"
+#include "platform/host/ProgramPages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,16 +34,11 @@ struct Library {
     std::vector<Segment> segments;
 };
 
-bool isOwnModule(std::string_view name) {
-    const auto slash = name.rfind('/');
-    return name.substr(slash == std::string_view::npos ? 0 : slash + 1).starts_with("libwrenfold_");
-}
-
 int collect(dl_phdr_info* info, std::size_t, void* data) {
     auto& libraries = *static_cast<std::vector<Library>*>(data);
     // The executable (listed first, without a name) and the kernel's vDSO have no file behind them to name.
     const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-    if (name.empty() || !name.contains('/') || isOwnModule(name))
+    if (name.empty() || !name.contains('/') || isProgramModule(name))
         return 0;
     Library library{std::string(name), info->dlpi_addr, {}};
     for (int i = 0; i < info->dlpi_phnum; ++i) {
