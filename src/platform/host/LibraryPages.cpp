@@ -70,10 +70,20 @@ bool pin(const Library& library) {
     return same;
 }
 
-std::vector<Library> pinnedLibraries() {
+// The loaded libraries, each pinned; `pinned` holds where those pinned before are loaded, ascending.
+std::vector<Library> pinnedLibraries(std::vector<std::uintptr_t>& pinned) {
     std::vector<Library> libraries;
     dl_iterate_phdr(collect, &libraries);
-    std::erase_if(libraries, [](const Library& library) { return !pin(library); });
+    // A library pinned once stays where it is, so no other can be loaded there: only those loaded since are
+    // pinned (but one loaded where it was linked, at 0, which is no library's own place).
+    std::erase_if(libraries, [&pinned](const Library& library) {
+        if (library.base != 0 && std::ranges::binary_search(pinned, library.base))
+            return false;
+        if (!pin(library))
+            return true;
+        pinned.insert(std::ranges::upper_bound(pinned, library.base), library.base);
+        return false;
+    });
     return libraries;
 }
 
@@ -100,7 +110,7 @@ template <typename Visit> void eachPage(const std::vector<Library>& libraries, V
 } // namespace
 
 std::size_t LibraryPages::hold(PageReleaseBatch& batch) {
-    const std::vector<Library> libraries = pinnedLibraries();
+    const std::vector<Library> libraries = pinnedLibraries(pinned_);
     std::size_t held = 0;
     // Runs of pages that are either not mapped or clean file pages not kept; a page not mapped costs the
     // release nothing, so runs reach across them and the batch holds fewer, longer ranges.
@@ -135,7 +145,7 @@ std::size_t LibraryPages::hold(PageReleaseBatch& batch) {
 
 void LibraryPages::keepMappedPages() {
     std::vector<std::uintptr_t> mapped;
-    eachPage(pinnedLibraries(), [&](std::uintptr_t page, std::uint64_t entry) {
+    eachPage(pinnedLibraries(pinned_), [&](std::uintptr_t page, std::uint64_t entry) {
         if ((entry & kPresent) != 0 && (entry & kFilePage) != 0)
             mapped.push_back(page);
     });

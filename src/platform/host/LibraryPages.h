@@ -28,6 +28,8 @@ public:
 private:
     // Page addresses, ascending.
     std::vector<std::uintptr_t> kept_;
+    // Where the libraries pinned so far are loaded, ascending.
+    std::vector<std::uintptr_t> pinned_;
 };
 
 } // namespace wrenfold::platform
