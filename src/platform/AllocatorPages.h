@@ -22,6 +22,10 @@ public:
     // in the system's file cache, clean, and map again from there, without a read, where next used. Main
     // thread; does nothing where the program's mappings cannot be found.
     virtual void returnProgramPages() = 0;
+    // The work has begun again after the program's pages were returned: the pages mapped again meanwhile were
+    // mapped by the wakes at rest, which would only map them again after every return, so they stay at the
+    // next. Main thread.
+    virtual void keepPagesUsedAtRest() {}
 };
 
 } // namespace wrenfold::platform

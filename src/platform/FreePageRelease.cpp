@@ -10,6 +10,10 @@ FreePageRelease::FreePageRelease(const Clock& clock, Scheduler& scheduler, Alloc
 
 void FreePageRelease::noteActivity() {
     lastActivity_ = clock_.uptime();
+    if (pagesReturned_) {
+        pagesReturned_ = false;
+        pages_.keepPagesUsedAtRest();
+    }
     // One timer at a time: a busy desktop moves the check on rather than arming one per change.
     if (!check_.isActive())
         check_ = scheduler_.after(kQuietPeriod, [this] { checkWhenQuiet(); });
@@ -26,6 +30,7 @@ void FreePageRelease::checkWhenQuiet() {
         letGoOfSpares_();
     pages_.returnFreePages();
     pages_.returnProgramPages();
+    pagesReturned_ = true;
 }
 
 } // namespace wrenfold::platform

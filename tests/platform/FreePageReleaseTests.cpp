@@ -68,3 +68,20 @@ TEST_F(FreePages, SparesAreLetGoAtEachQuietCheckBeforeTheKeptPagesGoBack) {
 }
 
 } // namespace
+
+// The first work after a check tells the allocator that the pages mapped since were the rest's, once; work
+// before any check tells it nothing.
+TEST_F(FreePages, TheFirstWorkAfterACheckKeepsWhatTheRestMappedAgain) {
+    release.noteActivity();
+    scheduler.advance(FreePageRelease::kQuietPeriod - 1);
+    release.noteActivity();
+    EXPECT_EQ(pages.restPagesKept, 0);
+    scheduler.advance(FreePageRelease::kQuietPeriod + 600);
+    EXPECT_EQ(pages.restPagesKept, 0);
+    release.noteActivity();
+    release.noteActivity();
+    EXPECT_EQ(pages.restPagesKept, 1);
+    scheduler.advance(FreePageRelease::kQuietPeriod);
+    release.noteActivity();
+    EXPECT_EQ(pages.restPagesKept, 2);
+}

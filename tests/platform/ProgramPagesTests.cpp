@@ -1,13 +1,18 @@
+#include "LibraryPagesFixture.h"
+#include "platform/host/LibraryPages.h"
 #include "platform/host/PageReleaseBatch.h"
 #include "platform/host/ProgramPages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/mman.h>
+#include <vector>
 
 using namespace wrenfold::platform;
 
@@ -98,4 +103,43 @@ TEST(ProgramPages, TheCodeUpToTheRestCodesEndStays) {
         }
     }
     EXPECT_TRUE(trimmedOne);
+}
+
+// A library's clean pages leave the process and read byte for byte the same when used again.
+TEST(LibraryPages, ReleasedPagesLeaveTheProcessAndReadTheSameWhenUsedAgain) {
+    const std::uint64_t* table = test_page_table();
+    const std::vector<std::uint64_t> before(table, table + kPageTableWords);
+    ASSERT_TRUE(page_table::mapped(0) && page_table::mapped(kPageTablePages - 1));
+    LibraryPages pages;
+    PageReleaseBatch batch;
+    EXPECT_GE(pages.hold(batch), kPageTablePages * 4096);
+    batch.release();
+    for (std::size_t index = 0; index < kPageTablePages; ++index)
+        ASSERT_FALSE(page_table::mapped(index)) << "page " << index;
+    EXPECT_EQ(std::memcmp(before.data(), table, before.size() * sizeof(std::uint64_t)), 0);
+}
+
+// A page of a read-only segment the process wrote (as the loader does in relocating, or a debugger in setting
+// a breakpoint) is its own copy, which a release would lose: it stays, and the clean pages around it go.
+TEST(LibraryPages, APageTheProcessWroteStaysWithWhatWasWritten) {
+    page_table::touch(0, kPageTablePages);
+    auto* written = const_cast<char*>(page_table::page(100));
+    ASSERT_EQ(mprotect(written, 4096, PROT_READ | PROT_WRITE), 0);
+    const char original = written[8];
+    written[8] = static_cast<char>(original ^ 0x5a);
+    ASSERT_EQ(mprotect(written, 4096, PROT_READ), 0);
+    ASSERT_TRUE(page_table::ownCopy(100));
+
+    LibraryPages pages;
+    PageReleaseBatch batch;
+    pages.hold(batch);
+    batch.release();
+    EXPECT_TRUE(page_table::ownCopy(100));
+    EXPECT_EQ(written[8], static_cast<char>(original ^ 0x5a));
+    EXPECT_FALSE(page_table::mapped(99));
+    EXPECT_FALSE(page_table::mapped(101));
+
+    ASSERT_EQ(mprotect(written, 4096, PROT_READ | PROT_WRITE), 0);
+    written[8] = original;
+    ASSERT_EQ(mprotect(written, 4096, PROT_READ), 0);
 }

@@ -147,8 +147,16 @@ void HostAllocatorPages::returnFreePages() {
 void HostAllocatorPages::returnProgramPages() {
     // Of the executable's code, 3 to 3.5 MiB stays mapped after the start and a burst of changes on a small
     // desktop (the kernel maps 64 KB around each page run), where a wake at rest runs from some 50 pages;
-    // its read-only data, the bundled fonts among it, another 1.3 MiB, most of it read once at the start.
+    // its read-only data, the bundled fonts among it, another 1.3 MiB, most of it read once at the start. The
+    // libraries' read-only pages go in the same call (the toolkit's code beyond what the rest runs, the font
+    // libraries', GIO's), 3 to 4 MiB more.
+    libraryPages_.hold(heldRuns());
     unmapProgramReadOnlyPages(heldRuns());
+    heldRuns().release(); // where the program's own pages were not unmapped (under a debugger)
+}
+
+void HostAllocatorPages::keepPagesUsedAtRest() {
+    libraryPages_.keepMappedPages();
 }
 
 void HostAllocatorPages::useWorkerArena() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AllocatorPages.h"
+#include "platform/host/LibraryPages.h"
 
 #include <cstddef>
 #include <mutex>
@@ -19,6 +20,7 @@ public:
     void useWorkerArena() override;
     void releaseThreadCache() override;
     void returnProgramPages() override;
+    void keepPagesUsedAtRest() override;
 
     // Gives the calling thread a cache of freed objects of its own. The executable's allocator starts every
     // thread without one: the toolkit's and GLib's threads (the X and D-Bus readers, the settings' and GLib's
@@ -36,6 +38,7 @@ private:
     // The workers' arena, made by the first worker that asks; none when it could not be made.
     std::once_flag workerArenaMade_;
     std::optional<unsigned> workerArena_;
+    LibraryPages libraryPages_;
 };
 
 } // namespace wrenfold::platform

@@ -22,12 +22,6 @@ namespace wrenfold::platform {
 
 namespace {
 
-// The modules are loaded from beside the executable, under names of their own.
-bool isOwnModule(std::string_view name) {
-    const auto slash = name.rfind('/');
-    return name.substr(slash == std::string_view::npos ? 0 : slash + 1).starts_with("libwrenfold_");
-}
-
 bool tracerAttached() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
@@ -48,7 +42,7 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
     // The loader lists the executable first.
     const bool executable = !collection.executableSeen;
     collection.executableSeen = true;
-    if (!executable && !(info->dlpi_name && isOwnModule(info->dlpi_name)))
+    if (!executable && !(info->dlpi_name && isProgramModule(info->dlpi_name)))
         return 0;
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     for (int i = 0; i < info->dlpi_phnum; ++i) {
@@ -69,6 +63,11 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
 }
 
 } // namespace
+
+bool isProgramModule(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return path.substr(slash == std::string_view::npos ? 0 : slash + 1).starts_with("libwrenfold_");
+}
 
 std::uintptr_t restCodeEnd() {
 #ifdef WRENFOLD_CODE_LAYOUT

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace wrenfold::platform {
@@ -23,6 +24,10 @@ std::vector<PageRange> programReadOnlyPages(std::uintptr_t keptCodeEnd = 0);
 std::uintptr_t restCodeEnd();
 
 class PageReleaseBatch;
+
+// Whether a loaded object at `path` is one of the modules the program ships beside its executable, which are
+// loaded from there under names of their own.
+bool isProgramModule(std::string_view path);
 
 // Unmaps the pages of `programReadOnlyPages` but the code a wake at rest runs from the process (they stay in
 // the file cache and map again on their next use), with whatever `batch` holds, and returns the bytes

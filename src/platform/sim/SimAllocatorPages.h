@@ -22,8 +22,11 @@ public:
 
     void returnProgramPages() override { ++programPageReturns; }
 
+    void keepPagesUsedAtRest() override { ++restPagesKept; }
+
     int returns = 0;
     int programPageReturns = 0;
+    int restPagesKept = 0;
     // Threads moved to the worker arena (queue workers call it from their own threads), and the latest one.
     std::atomic<int> workerArenaThreads = 0;
     std::atomic<std::thread::id> lastWorkerArenaThread;

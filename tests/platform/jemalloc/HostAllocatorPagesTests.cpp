@@ -1,5 +1,7 @@
 #include "platform/host/HostAllocatorPages.h"
 
+#include "../LibraryPagesFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,4 +108,21 @@ TEST(HostAllocatorPages, RunsInUseAgainAreNeverZeroedByAPurgeElsewhere) {
     for (auto& thread : threads)
         thread.join();
     EXPECT_FALSE(damaged);
+}
+
+// The libraries' pages go with the program's; those the rest mapped again after a release stay at the next,
+// and the pages a burst of work maps after that go again.
+TEST(HostAllocatorPages, LibraryPagesTheRestMappedAgainStayAtTheNextReturn) {
+    HostAllocatorPages pages;
+    page_table::touch(0, kPageTablePages);
+    pages.returnProgramPages();
+    EXPECT_FALSE(page_table::mapped(8));
+    EXPECT_FALSE(page_table::mapped(150));
+
+    page_table::touch(8, 9); // a wake at rest
+    pages.keepPagesUsedAtRest();
+    page_table::touch(150, 151); // the burst of work that ended the rest
+    pages.returnProgramPages();
+    EXPECT_TRUE(page_table::mapped(8));
+    EXPECT_FALSE(page_table::mapped(150));
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace wrenfold::platform {
+
+class PageReleaseBatch;
+
+// The pages of the system's libraries (the toolkit, GLib, the font libraries, the C library) that the process
+// maps from their read-only segments: the start and each burst of work fault in megabytes of their code and
+// read-only data, of which a wake at rest runs a few dozen blocks. A page mapped again costs a fault (some
+// 80 µs on the bench's virtual machine for a block of up to sixteen pages), so the pages the rest uses stay:
+// they are learned as those mapped again after a release and before the next burst of work. Main thread.
+class LibraryPages {
+public:
+    // Holds in `batch`, to be released with it, the clean file pages of every loaded library's read-only
+    // segments but the pages kept; a page written since it was loaded (the process's own copy) is never held,
+    // nor anything of the executable and its own modules (their release is `unmapProgramReadOnlyPages`'s).
+    // The libraries held from are kept loaded for good, so no other mapping can take their place before the
+    // batch is released. Returns the bytes held.
+    std::size_t hold(PageReleaseBatch& batch);
+    // The libraries' pages mapped now stay at every later `hold`: called once the rest has run after one.
+    void keepMappedPages();
+    bool keeps(std::uintptr_t page) const;
+
+private:
+    // Page addresses, ascending.
+    std::vector<std::uintptr_t> kept_;
+    // Where the libraries pinned so far are loaded, ascending.
+    std::vector<std::uintptr_t> pinned_;
+};
+
+} // namespace wrenfold::platform
