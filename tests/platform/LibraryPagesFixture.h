@@ -20,12 +20,12 @@ inline void touch(std::size_t first, std::size_t end) {
         static_cast<void>(*page(index));
 }
 
-inline std::uint64_t entry(std::size_t index) {
+inline std::uint64_t entryAt(const volatile void* address) {
     const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
     std::uint64_t value = 0;
     if (pagemap >= 0) {
         if (pread(pagemap, &value, sizeof(value),
-                  static_cast<off_t>(reinterpret_cast<std::uintptr_t>(page(index)) / 4096 * sizeof(value))) !=
+                  static_cast<off_t>(reinterpret_cast<std::uintptr_t>(address) / 4096 * sizeof(value))) !=
             static_cast<ssize_t>(sizeof(value)))
             value = 0;
         close(pagemap);
@@ -33,8 +33,16 @@ inline std::uint64_t entry(std::size_t index) {
     return value;
 }
 
+inline std::uint64_t entry(std::size_t index) {
+    return entryAt(page(index));
+}
+
+inline bool mappedAt(const volatile void* address) {
+    return (entryAt(address) >> 63) != 0;
+}
+
 inline bool mapped(std::size_t index) {
-    return (entry(index) >> 63) != 0;
+    return mappedAt(page(index));
 }
 
 // Mapped as the process's own copy (written since the library was loaded), no longer the file's page.

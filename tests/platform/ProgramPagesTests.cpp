@@ -3,6 +3,7 @@
 #include "platform/host/PageReleaseBatch.h"
 #include "platform/host/ProgramPages.h"
 
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace wrenfold::platform;
@@ -117,6 +119,25 @@ TEST(LibraryPages, ReleasedPagesLeaveTheProcessAndReadTheSameWhenUsedAgain) {
     for (std::size_t index = 0; index < kPageTablePages; ++index)
         ASSERT_FALSE(page_table::mapped(index)) << "page " << index;
     EXPECT_EQ(std::memcmp(before.data(), table, before.size() * sizeof(std::uint64_t)), 0);
+}
+
+// The libraries nearly every wake runs code in keep their pages: releasing them would only have the next
+// wakes fault them back in.
+TEST(LibraryPages, TheLibrariesEveryWakeRunsKeepTheirPages) {
+    const auto* cLibrary = reinterpret_cast<const volatile char*>(&::getpid);
+    const auto* qtCore = reinterpret_cast<const volatile char*>(&::qVersion);
+    static_cast<void>(*cLibrary);
+    static_cast<void>(*qtCore);
+    page_table::touch(0, kPageTablePages);
+    LibraryPages pages;
+    PageReleaseBatch batch;
+    pages.hold(batch);
+    batch.release();
+    EXPECT_TRUE(page_table::mappedAt(cLibrary));
+    EXPECT_TRUE(page_table::mappedAt(qtCore));
+    EXPECT_FALSE(page_table::mapped(0));
+    EXPECT_FALSE(everyWakeRuns("/usr/lib/x86_64-linux-gnu/libcanberra.so.0"));
+    EXPECT_TRUE(everyWakeRuns("/lib/x86_64-linux-gnu/libstdc++.so.6"));
 }
 
 // A page of a read-only segment the process wrote (as the loader does in relocating, or a debugger in setting

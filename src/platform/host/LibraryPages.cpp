@@ -4,6 +4,7 @@
 #include "platform/host/ProgramPages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -38,7 +39,7 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
     auto& libraries = *static_cast<std::vector<Library>*>(data);
     // The executable (listed first, without a name) and the kernel's vDSO have no file behind them to name.
     const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-    if (name.empty() || !name.contains('/') || isProgramModule(name))
+    if (name.empty() || !name.contains('/') || isProgramModule(name) || everyWakeRuns(name))
         return 0;
     Library library{std::string(name), info->dlpi_addr, {}};
     for (int i = 0; i < info->dlpi_phnum; ++i) {
@@ -108,6 +109,18 @@ template <typename Visit> void eachPage(const std::vector<Library>& libraries, V
 }
 
 } // namespace
+
+bool everyWakeRuns(std::string_view path) {
+    // Most of what the wakes at rest map again is in these: the first check after a burst would otherwise
+    // release them and the next wakes fault them back in, once each quiet period.
+    static constexpr std::array<std::string_view, 8> kLibraries{
+        "libc.so.", "libm.so.",        "libstdc++.so.",   "libgcc_s.so.",
+        "ld-linux", "libjemalloc.so.", "libglib-2.0.so.", "libQt6Core.so."};
+    const auto slash = path.rfind('/');
+    const std::string_view file = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    return std::ranges::any_of(kLibraries,
+                               [file](std::string_view library) { return file.starts_with(library); });
+}
 
 std::size_t LibraryPages::hold(PageReleaseBatch& batch) {
     const std::vector<Library> libraries = pinnedLibraries(pinned_);

@@ -2,15 +2,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace wrenfold::platform {
 
 class PageReleaseBatch;
 
-// The pages of the system's libraries (the toolkit, GLib, the font libraries, the C library) that the process
-// maps from their read-only segments: the start and each burst of work fault in megabytes of their code and
-// read-only data, of which a wake at rest runs a few dozen blocks. A page mapped again costs a fault (some
+// Whether `path` names a library nearly every wake of the process runs code in (the C and C++ runtimes, the
+// loader, the allocator, GLib, Qt Core): its pages are never released.
+bool everyWakeRuns(std::string_view path);
+
+// The pages of the system's libraries (the toolkit's widgets and painting, GIO, the font libraries, ICU) that
+// the process maps from their read-only segments, but those of the libraries every wake runs: the start and
+// each burst of work fault in megabytes of their code and read-only data, of which a wake at rest runs a few
+// dozen blocks. A page mapped again costs a fault (some
 // 80 µs on the bench's virtual machine for a block of up to sixteen pages), so the pages the rest uses stay:
 // they are learned as those mapped again after a release and before the next burst of work. Main thread.
 class LibraryPages {
