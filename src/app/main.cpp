@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
         seed = std::move(*begun);
     }
     QApplication qtApp(argc, argv);
+    if (seed)
+        seed->proceed(); // the toolkit's connection is made: the windows' own reads go ahead
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
     QApplication::setOrganizationDomain(QStringLiteral("ostrel.com"));
     QApplication::setApplicationVersion(QStringLiteral(WRENFOLD_VERSION));

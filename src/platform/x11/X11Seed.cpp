@@ -31,6 +31,7 @@ std::expected<std::unique_ptr<X11Seed>, std::string> X11Seed::begin(const char* 
 X11Seed::X11Seed(X11Connection::Accepted accepted) : thread_([this, accepted] { read(accepted); }) {}
 
 X11Seed::~X11Seed() {
+    proceed();
     if (thread_.joinable())
         thread_.join();
     if (startTimes_.joinable())
@@ -59,6 +60,7 @@ void X11Seed::read(X11Connection::Accepted accepted) {
     for (const auto window : reading_.stacking)
         c.watchClient(window);
     c.flush();
+    proceedSignal_.wait();
     reading_.facts = c.readWindows(reading_.stacking);
     for (const auto& facts : reading_.facts) {
         if (facts && facts->pid && !reading_.processes.contains(*facts->pid))
@@ -76,7 +78,12 @@ void X11Seed::askStartTimes(const Processes& processes) {
     });
 }
 
+void X11Seed::proceed() {
+    std::call_once(proceedOnce_, [this] { proceeded_.set_value(); });
+}
+
 std::pair<std::unique_ptr<X11Connection>, X11Seed::Reading> X11Seed::take() {
+    proceed();
     thread_.join();
     if (startTimes_.joinable())
         startTimes_.join();

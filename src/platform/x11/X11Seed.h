@@ -9,6 +9,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -35,7 +36,9 @@ std::vector<Display> readMonitors(X11Connection& connection);
 // `take` waits for it. The listed windows and the root are watched before they are read, so no change after
 // the reading is missed: its events wait on the connection for whoever reads them. Only the connecting is
 // done before `begin` returns: the connection's own round trips (its names, its extensions) are the thread's
-// too.
+// too. The windows' own facts are asked only once `proceed` (or `take`) is called: the root's lists and the
+// windows' watching go ahead at once, but the thousands of per-window requests would otherwise queue at the
+// server ahead of the toolkit's own connection set-up and hold it up.
 class X11Seed {
 public:
     struct Reading {
@@ -64,6 +67,10 @@ public:
     // main thread. `processes` must outlive `take`. Before `take`, once at most.
     void askStartTimes(const Processes& processes);
 
+    // Lets the reading go on to the windows' facts; called once the toolkit's connection is made. Any thread,
+    // any number of times.
+    void proceed();
+
     // Waits for the reading to end; the connection and the reading pass to the caller. Once only.
     std::pair<std::unique_ptr<X11Connection>, Reading> take();
 
@@ -76,6 +83,10 @@ private:
     // Set once the reading has ended; `startTimes_` waits for it. Made before the reading's thread starts.
     std::promise<void> readingEnded_;
     std::shared_future<void> readingEnd_ = readingEnded_.get_future().share();
+    // Set by `proceed`; the reading waits for it before the windows' facts.
+    std::promise<void> proceeded_;
+    std::shared_future<void> proceedSignal_ = proceeded_.get_future().share();
+    std::once_flag proceedOnce_;
     std::thread thread_;
     std::thread startTimes_;
 };

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -331,6 +332,32 @@ TEST_F(X11DesktopTest, AConnectionFromASeedHasItsWindowsAndFollowsEveryChangeAft
         return desktop->accessibility().copyAttributeValue(windowElement(kept), ax::kTitle);
     };
     EXPECT_TRUE(waitUntil([&] { return known(opened) && !known(closed) && title() == AXValue("Retitled"); }));
+}
+
+// The seed reads the windows' own facts only once told the toolkit has connected (or once taken): the
+// reading has every window as it is then, and a seed nobody tells still ends when taken.
+TEST_F(X11DesktopTest, ASeedHeldBeforeTheWindowsFactsHasEveryWindowAsItIsWhenLetGo) {
+    const auto first = client->open("Wrentest", "First");
+    const auto second = client->open("Wrentest", "Second");
+    ASSERT_TRUE(waitUntil([&] { return known(first) && known(second); }));
+
+    for (const bool toldToGoOn : {true, false}) {
+        SCOPED_TRACE(toldToGoOn ? "told to go on" : "only taken");
+        const std::string retitled = toldToGoOn ? "Meanwhile" : "Later";
+        auto seed = x11::X11Seed::begin(server->display().c_str());
+        ASSERT_TRUE(seed) << seed.error();
+        ASSERT_TRUE(client->send("title " + std::to_string(first) + " " + retitled));
+        if (toldToGoOn)
+            (*seed)->proceed();
+        const auto [connection, reading] = (*seed)->take();
+        std::map<xcb_window_t, std::string> titles;
+        for (const auto& facts : reading.facts) {
+            if (facts)
+                titles[facts->id] = facts->title.value_or("");
+        }
+        EXPECT_EQ(titles[first], retitled);
+        EXPECT_EQ(titles[second], "Second");
+    }
 }
 
 // The first reading takes in, beside the windows, what the desktop's start would otherwise ask on the main
