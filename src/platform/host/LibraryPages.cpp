@@ -111,11 +111,12 @@ template <typename Visit> void eachPage(const std::vector<Library>& libraries, V
 } // namespace
 
 bool everyWakeRuns(std::string_view path) {
-    // Most of what the wakes at rest map again is in these: the first check after a burst would otherwise
+    // What the wakes at rest map again is nearly all in these: the first check after a burst would otherwise
     // release them and the next wakes fault them back in, once each quiet period.
-    static constexpr std::array<std::string_view, 8> kLibraries{
-        "libc.so.", "libm.so.",        "libstdc++.so.",   "libgcc_s.so.",
-        "ld-linux", "libjemalloc.so.", "libglib-2.0.so.", "libQt6Core.so."};
+    static constexpr std::array<std::string_view, 13> kLibraries{
+        "libc.so.",         "libm.so.",        "libstdc++.so.",  "libgcc_s.so.",  "ld-linux",
+        "libjemalloc.so.",  "libglib-2.0.so.", "libQt6Core.so.", "libQt6Gui.so.", "libQt6Widgets.so.",
+        "libQt6XcbQpa.so.", "libxcb.so.",      "libX11.so."};
     const auto slash = path.rfind('/');
     const std::string_view file = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
     return std::ranges::any_of(kLibraries,

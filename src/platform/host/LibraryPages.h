@@ -10,15 +10,16 @@ namespace wrenfold::platform {
 class PageReleaseBatch;
 
 // Whether `path` names a library nearly every wake of the process runs code in (the C and C++ runtimes, the
-// loader, the allocator, GLib, Qt Core): its pages are never released.
+// loader, the allocator, GLib, the toolkit's core, painting, widgets and X client): its pages are never
+// released.
 bool everyWakeRuns(std::string_view path);
 
-// The pages of the system's libraries (the toolkit's widgets and painting, GIO, the font libraries, ICU) that
-// the process maps from their read-only segments, but those of the libraries every wake runs: the start and
-// each burst of work fault in megabytes of their code and read-only data, of which a wake at rest runs a few
-// dozen blocks. A page mapped again costs a fault (some
-// 80 µs on the bench's virtual machine for a block of up to sixteen pages), so the pages the rest uses stay:
-// they are learned as those mapped again after a release and before the next burst of work. Main thread.
+// The pages of the system's libraries (GIO, the font libraries, ICU, the toolkit's D-Bus and SVG modules)
+// that the process maps from their read-only segments, but those of the libraries every wake runs: the start
+// and each burst of work fault in megabytes of their code and read-only data, of which a wake at rest runs a
+// few dozen blocks. A page mapped again costs a fault (some 80 µs on the bench's virtual machine for a block
+// of up to sixteen pages), so the pages the rest uses stay: they are learned as those mapped again after a
+// release and before the next burst of work. Main thread.
 class LibraryPages {
 public:
     // Holds in `batch`, to be released with it, the clean file pages of every loaded library's read-only
