@@ -22,9 +22,10 @@ using wrenfold::testing::WrenfoldProcess;
 // How many connections the X server holds for the local process `pid`.
 int connectionsOf(const std::string& display, std::int64_t pid) {
     xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    xcb_res_client_id_spec_t spec{XCB_NONE, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    auto* reply =
-        xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &spec), nullptr);
+    // Every client's local pid.
+    const xcb_res_client_id_spec_t everyClientsPid{XCB_NONE, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    auto* reply = xcb_res_query_client_ids_reply(
+        connection, xcb_res_query_client_ids(connection, 1, &everyClientsPid), nullptr);
     int count = 0;
     if (reply) {
         for (auto ids = xcb_res_query_client_ids_ids_iterator(reply); ids.rem > 0;
