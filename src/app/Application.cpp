@@ -237,6 +237,11 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     // The folder a file manager's window shows, as it tells the accessibility bus (asked only when a preview
     // needs it, on the preview's queue).
     windowLocations_ = std::make_unique<platform::AtspiWindowLocations>(QDBusConnection::sessionBus(), *log_);
+    // What the delegate shares with the other desktops needs none of what is still being read or asked (the
+    // desktop entries, the appearance, the windows): made meanwhile, rather than after them on the way to the
+    // first panel. So is the system bus's connection, which logind's listener takes after the desktop.
+    makeSharedServices();
+    QDBusConnection::systemBus();
     // The portal's colour scheme first, then GSettings' (its colour scheme, else its theme's name), else the
     // theme's name in the XSETTINGS; without any the appearance follows Qt's own theme.
     // Taken last before the desktop entries, whose module the question's GSettings reading also loads.
@@ -303,26 +308,14 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     return {};
 }
 
-void Application::launchDelegate(const Desktop& desktop) {
+void Application::makeSharedServices() {
+    if (activation_)
+        return;
     // The guide and the panels are real Qt windows, so the application is active when the user brings one
     // of them to the front.
     activation_ = std::make_unique<platform::QtAppActivation>();
     recentDocuments_ = std::make_unique<platform::HostRecentDocuments>(
         platform::HostRecentDocuments::defaultFile(*environment_, *paths_));
-    // What nothing on the desktop opens is said, never dropped: a window of its own, so the menu or pop-up
-    // that asked is not held up.
-    fileOpener_ = std::make_unique<platform::HostFileOpener>(
-        desktopApplications_.get(), [](const std::filesystem::path& file, const std::string& reason) {
-            auto* alert =
-                new QMessageBox(QMessageBox::Warning, QStringLiteral("Wrenfold"),
-                                QCoreApplication::translate("Application", "Can’t open “%1”")
-                                    .arg(QString::fromStdString(
-                                        file.filename().empty() ? file.string() : file.filename().string())),
-                                QMessageBox::Ok);
-            alert->setInformativeText(QString::fromStdString(reason));
-            alert->setAttribute(Qt::WA_DeleteOnClose);
-            alert->show();
-        });
     directoryEvents_ = std::make_unique<platform::InotifyDirectoryEvents>(*scheduler_);
     fileIcons_ = std::make_unique<platform::HostFileIcons>();
     processRunner_ = std::make_unique<platform::HostProcessRunner>();
@@ -342,6 +335,24 @@ void Application::launchDelegate(const Desktop& desktop) {
         *log_);
     launcher_ = std::make_unique<platform::HostProcessLauncher>();
     sound_ = std::make_unique<platform::CanberraSound>(*log_);
+}
+
+void Application::launchDelegate(const Desktop& desktop) {
+    makeSharedServices();
+    // What nothing on the desktop opens is said, never dropped: a window of its own, so the menu or pop-up
+    // that asked is not held up.
+    fileOpener_ = std::make_unique<platform::HostFileOpener>(
+        desktopApplications_.get(), [](const std::filesystem::path& file, const std::string& reason) {
+            auto* alert =
+                new QMessageBox(QMessageBox::Warning, QStringLiteral("Wrenfold"),
+                                QCoreApplication::translate("Application", "Can’t open “%1”")
+                                    .arg(QString::fromStdString(
+                                        file.filename().empty() ? file.string() : file.filename().string())),
+                                QMessageBox::Ok);
+            alert->setInformativeText(QString::fromStdString(reason));
+            alert->setAttribute(Qt::WA_DeleteOnClose);
+            alert->show();
+        });
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,

@@ -106,6 +106,8 @@ private:
     };
     // The services every desktop shares, and the delegate over them; `screens_` and `appIcons_` are set.
     void launchDelegate(const Desktop& desktop);
+    // Those of them that need neither the desktop nor its applications' entries; once.
+    void makeSharedServices();
 
     std::unique_ptr<platform::Environment> environment_;
     std::unique_ptr<platform::Clock> clock_;

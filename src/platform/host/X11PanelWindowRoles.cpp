@@ -23,6 +23,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace wrenfold::platform {
@@ -50,6 +51,8 @@ enum Atom : std::size_t {
     supported,
     blurRegion,
     wmState,
+    // The screen whose root the panels use.
+    compositorSelection,
     atomCount,
 };
 
@@ -74,6 +77,7 @@ constexpr std::array<std::string_view, atomCount> kAtomNames{
     "_NET_SUPPORTED",
     "_KDE_NET_WM_BLUR_BEHIND_REGION",
     "WM_STATE",
+    "_NET_WM_CM_S0",
 };
 
 // On every desktop.
@@ -107,25 +111,11 @@ struct X11PanelWindowRoles::Connection {
 
 class X11PanelWindowRoles::CompositorWatch final : public QAbstractNativeEventFilter {
 public:
-    explicit CompositorWatch(const Connection& x) {
-        // The screen whose root the panels use.
-        static constexpr std::string_view kSelection = "_NET_WM_CM_S0";
-        auto* atomReply = xcb_intern_atom_reply(x.connection,
-                                                xcb_intern_atom(x.connection, 0,
-                                                                static_cast<std::uint16_t>(kSelection.size()),
-                                                                kSelection.data()),
-                                                nullptr);
-        selection_ = atomReply ? atomReply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(atomReply);
-        auto* ownerReply = xcb_get_selection_owner_reply(
-            x.connection, xcb_get_selection_owner(x.connection, selection_), nullptr);
-        owned_ = ownerReply && ownerReply->owner != XCB_NONE;
-        std::free(ownerReply);
-
-        std::free(xcb_xfixes_query_version_reply(
-            x.connection,
-            xcb_xfixes_query_version(x.connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
-            nullptr));
+    // The owner is asked here and its answer taken by `settle`, so other requests can wait for the server
+    // with it. The XFixes version was asked with the atoms.
+    explicit CompositorWatch(const Connection& x)
+        : connection_(x.connection), selection_(x.atoms[compositorSelection]),
+          owner_(xcb_get_selection_owner(x.connection, selection_)) {
         const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(x.connection, &xcb_xfixes_id);
         if (!xfixes || !xfixes->present || selection_ == XCB_ATOM_NONE)
             return;
@@ -144,6 +134,14 @@ public:
     CompositorWatch(const CompositorWatch&) = delete;
     CompositorWatch& operator=(const CompositorWatch&) = delete;
 
+    void settle() {
+        if (!owner_)
+            return;
+        auto* ownerReply =
+            xcb_get_selection_owner_reply(connection_, *std::exchange(owner_, std::nullopt), nullptr);
+        owned_ = ownerReply && ownerReply->owner != XCB_NONE;
+        std::free(ownerReply);
+    }
     bool owned() const { return owned_; }
     void onChange(std::function<void()> changed) { changed_ = std::move(changed); }
 
@@ -167,7 +165,9 @@ public:
     }
 
 private:
+    xcb_connection_t* connection_;
     xcb_atom_t selection_ = XCB_ATOM_NONE;
+    std::optional<xcb_get_selection_owner_cookie_t> owner_;
     std::uint8_t notifyType_ = 0;
     bool owned_ = false;
     std::function<void()> changed_;
@@ -371,15 +371,19 @@ std::unique_ptr<X11PanelWindowRoles> X11PanelWindowRoles::forApplication() {
     made->root = screen->root;
     made->rootHeight = screen->height_in_pixels;
     made->scale = qGuiApp->devicePixelRatio();
+    // One wait for the server: the atoms, with the XFixes version the compositor's watch needs.
     std::array<xcb_intern_atom_cookie_t, atomCount> cookies{};
     for (std::size_t i = 0; i < atomCount; ++i)
         cookies[i] = xcb_intern_atom(made->connection, 0, static_cast<std::uint16_t>(kAtomNames[i].size()),
                                      kAtomNames[i].data());
+    const auto xfixesVersion =
+        xcb_xfixes_query_version(made->connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION);
     for (std::size_t i = 0; i < atomCount; ++i) {
         auto* reply = xcb_intern_atom_reply(made->connection, cookies[i], nullptr);
         made->atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(reply);
     }
+    std::free(xcb_xfixes_query_version_reply(made->connection, xfixesVersion, nullptr));
     return std::unique_ptr<X11PanelWindowRoles>(new X11PanelWindowRoles(std::move(made)));
 }
 
@@ -387,7 +391,9 @@ X11PanelWindowRoles::X11PanelWindowRoles(std::unique_ptr<Connection> connection)
     : x_(std::move(connection)), compositor_(std::make_unique<CompositorWatch>(*x_)),
       dockBands_(std::make_unique<DockBandsWatch>(*x_, own_)),
       dockEvents_(std::make_unique<DockEvents>(*x_, dockStates_)) {
+    // The compositor's owner comes in with the blur's offer: one wait.
     blurOffered_ = compositorBlurs();
+    compositor_->settle();
     // A compositor that starts or stops offering its blur after the taskbar: the windows that asked for it
     // get their region, or lose it so that none stays behind where nothing blurs.
     dockBands_->onBlurOfferChange([this] {
@@ -413,22 +419,24 @@ bool X11PanelWindowRoles::compositorBlurs() const {
         return false;
     // The window manager lists the blur among what it supports, or the compositor announces it with a
     // property of that name on the root window (as KWin's blur effect does).
+    // Both asked before either is waited for.
+    const auto supportedCookie =
+        xcb_get_property(x_->connection, 0, x_->root, x_->atoms[supported], XCB_ATOM_ATOM, 0, 4096);
+    const auto announcedCookie =
+        xcb_get_property(x_->connection, 0, x_->root, x_->atoms[blurRegion], XCB_GET_PROPERTY_TYPE_ANY, 0, 1);
     bool listed = false;
-    auto* reply = xcb_get_property_reply(
-        x_->connection,
-        xcb_get_property(x_->connection, 0, x_->root, x_->atoms[supported], XCB_ATOM_ATOM, 0, 4096), nullptr);
+    auto* reply = xcb_get_property_reply(x_->connection, supportedCookie, nullptr);
     if (reply && reply->format == 32) {
         const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
         listed = std::find(data, data + xcb_get_property_value_length(reply) / 4, x_->atoms[blurRegion]) !=
                  data + xcb_get_property_value_length(reply) / 4;
     }
     std::free(reply);
-    if (listed)
+    if (listed) {
+        xcb_discard_reply(x_->connection, announcedCookie.sequence);
         return true;
-    auto* announced = xcb_get_property_reply(
-        x_->connection,
-        xcb_get_property(x_->connection, 0, x_->root, x_->atoms[blurRegion], XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
-        nullptr);
+    }
+    auto* announced = xcb_get_property_reply(x_->connection, announcedCookie, nullptr);
     const bool present = announced && announced->type != XCB_ATOM_NONE;
     std::free(announced);
     return present;
