@@ -96,9 +96,15 @@ namespace {
 // comes when the window manager lists the blur or the compositor announces it, and goes when it stops.
 TEST(Dock, TheGlassBandAsksForTheCompositorsBlurOnlyWhereOneIsOffered) {
     enum class Offer { announcedOnTheRoot, listedAsSupported };
-    for (const bool offeredAtStart : {true, false}) {
-        const Offer offer = offeredAtStart ? Offer::announcedOnTheRoot : Offer::listedAsSupported;
-        SCOPED_TRACE(offeredAtStart ? "announced at start" : "listed while running");
+    const struct {
+        Offer offer;
+        bool offeredAtStart;
+        const char* name;
+    } cases[] = {{Offer::announcedOnTheRoot, true, "announced at start"},
+                 {Offer::listedAsSupported, true, "listed at start"},
+                 {Offer::listedAsSupported, false, "listed while running"}};
+    for (const auto& [offer, offeredAtStart, name] : cases) {
+        SCOPED_TRACE(name);
         XvfbOpenboxSession session;
         ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
         const xcb_atom_t blur = session.atom("_KDE_NET_WM_BLUR_BEHIND_REGION");
