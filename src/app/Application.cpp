@@ -170,16 +170,23 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
 }
 
 std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<platform::x11::X11Seed> seed) {
-    // The panels' roles first: their reading of the other docks' bands then waits for the X server beside
-    // the desktop's first reading rather than after it.
-    panelWindowRoles_ = platform::X11PanelWindowRoles::forApplication();
+    // The desktop's settings are read on a thread of their own, begun first: their connection's and the
+    // manager's round trips wait at the X server beside the panels' roles rather than after them. The reading
+    // is applied where it was read before.
+    auto settingsOpening = std::async(std::launch::async, [scheduler = scheduler_.get(), log = log_.get()] {
+        platform::HostAllocatorPages::useThreadCache();
+        return platform::X11DesktopSettings::openHolding(nullptr, *scheduler, *log);
+    });
     // The bundled fonts load on a thread of their own too, with fontconfig's reading of the system's fonts
-    // that comes first: nothing before the panels draws text.
+    // that comes first, begun before the roles' round trips: nothing before the panels draws text.
     auto fonts = std::async(std::launch::async, [] {
         platform::HostAllocatorPages::useThreadCache();
         platform::ui::UiFont::load();
         platform::loadSymbolFont();
     });
+    // The panels' roles next: their reading of the other docks' bands then waits for the X server beside
+    // the desktop's first reading rather than after it.
+    panelWindowRoles_ = platform::X11PanelWindowRoles::forApplication();
     // The desktop's light or dark too: the session bus's connection and the settings portal's answer, with
     // GSettings' appearance read meanwhile, while the services below start.
     platform::DesktopAppearanceQuestion appearanceQuestion(
@@ -205,9 +212,10 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     seed->askStartTimes(*processes_);
     screens_ = std::make_unique<platform::HostScreens>();
     // Without a connection of its own the settings stay empty: the look falls back to the toolkit's.
-    if (auto settings = platform::X11DesktopSettings::open(nullptr, *scheduler_, *log_))
+    if (auto settings = settingsOpening.get()) {
+        (*settings)->applyFirstReading();
         desktopSettings_ = std::move(*settings);
-    else {
+    } else {
         desktopSettings_ = std::make_unique<platform::SimDesktopSettings>();
         platform::Logger(*log_, "app")
             .error("[desktop] the desktop's settings are not read: {}", {platform::pub(settings.error())});

@@ -30,18 +30,30 @@ template <class Reply> std::unique_ptr<Reply, decltype(&std::free)> own(Reply* r
 
 std::expected<std::unique_ptr<X11DesktopSettings>, std::string>
 X11DesktopSettings::open(const char* display, Scheduler& scheduler, SystemLog& log) {
+    return openWith(display, scheduler, log, false);
+}
+
+std::expected<std::unique_ptr<X11DesktopSettings>, std::string>
+X11DesktopSettings::openHolding(const char* display, Scheduler& scheduler, SystemLog& log) {
+    return openWith(display, scheduler, log, true);
+}
+
+std::expected<std::unique_ptr<X11DesktopSettings>, std::string>
+X11DesktopSettings::openWith(const char* display, Scheduler& scheduler, SystemLog& log,
+                             bool holdFirstReading) {
     auto session = X11SessionEvents::shared(display);
     if (!session)
         return std::unexpected(session.error());
-    return std::unique_ptr<X11DesktopSettings>(new X11DesktopSettings(std::move(*session), scheduler, log));
+    return std::unique_ptr<X11DesktopSettings>(
+        new X11DesktopSettings(std::move(*session), scheduler, log, holdFirstReading));
 }
 
 X11DesktopSettings::X11DesktopSettings(std::shared_ptr<X11SessionEvents> session, Scheduler& scheduler,
-                                       SystemLog& log)
+                                       SystemLog& log, bool holdFirstReading)
     : session_(std::move(session)), scheduler_(scheduler), log_(log) {
     auto listening = session_->listen([this](X11SessionEvents::Batch batch) { handle(batch); },
-                                      [this]() -> std::expected<void, std::string> {
-                                          setUp();
+                                      [this, holdFirstReading]() -> std::expected<void, std::string> {
+                                          setUp(holdFirstReading);
                                           return {};
                                       });
     listening_ = std::move(*listening);
@@ -51,7 +63,7 @@ X11DesktopSettings::~X11DesktopSettings() {
     listening_.reset();
 }
 
-void X11DesktopSettings::setUp() {
+void X11DesktopSettings::setUp(bool holdFirstReading) {
     auto* c = session_->xcb();
     // Asked together, with the extension: each round trip waits its turn while the desktop's first reading
     // keeps the server busy.
@@ -73,7 +85,15 @@ void X11DesktopSettings::setUp() {
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     }
-    apply(read());
+    if (holdFirstReading)
+        heldReading_ = std::make_unique<Reading>(read());
+    else
+        apply(read());
+}
+
+void X11DesktopSettings::applyFirstReading() {
+    if (auto held = std::move(heldReading_))
+        apply(std::move(*held));
 }
 
 void X11DesktopSettings::handle(X11SessionEvents::Batch batch) {
@@ -94,7 +114,10 @@ void X11DesktopSettings::handle(X11SessionEvents::Batch batch) {
         }
     }
     if (again)
-        scheduler_.post(lifetime_.token(), [this, reading = read()]() mutable { apply(std::move(reading)); });
+        scheduler_.post(lifetime_.token(), [this, reading = read()]() mutable {
+            applyFirstReading(); // the older reading first, so a refusal keeps what it held
+            apply(std::move(reading));
+        });
 }
 
 X11DesktopSettings::Reading X11DesktopSettings::read() {
