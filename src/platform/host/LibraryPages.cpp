@@ -301,6 +301,10 @@ void LibraryPages::keepMappedPages() {
         for (std::uintptr_t page = start; file && page < end; page += kPage)
             mapped.push_back(page);
     });
+    // A scan the kernel refused partway is read again an entry a page, from the segment's start.
+    std::ranges::sort(mapped);
+    const auto repeated = std::ranges::unique(mapped);
+    mapped.erase(repeated.begin(), repeated.end());
     std::vector<std::uintptr_t> merged;
     merged.reserve(kept_.size() + mapped.size());
     std::ranges::set_union(kept_, mapped, std::back_inserter(merged));
