@@ -6,8 +6,10 @@
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,18 +109,24 @@ TEST(ProgramPages, TheCodeUpToTheRestCodesEndStays) {
     EXPECT_TRUE(trimmedOne);
 }
 
-// A library's clean pages leave the process and read byte for byte the same when used again.
+// A library's clean pages leave the process and read byte for byte the same when used again, whichever way
+// the page table is read.
 TEST(LibraryPages, ReleasedPagesLeaveTheProcessAndReadTheSameWhenUsedAgain) {
     const std::uint64_t* table = test_page_table();
     const std::vector<std::uint64_t> before(table, table + kPageTableWords);
-    ASSERT_TRUE(page_table::mapped(0) && page_table::mapped(kPageTablePages - 1));
-    LibraryPages pages;
-    PageReleaseBatch batch;
-    EXPECT_GE(pages.hold(batch), kPageTablePages * 4096);
-    batch.release();
-    for (std::size_t index = 0; index < kPageTablePages; ++index)
-        ASSERT_FALSE(page_table::mapped(index)) << "page " << index;
-    EXPECT_EQ(std::memcmp(before.data(), table, before.size() * sizeof(std::uint64_t)), 0);
+    for (const auto reading :
+         {LibraryPages::PageTableReading::scan, LibraryPages::PageTableReading::entries}) {
+        SCOPED_TRACE(reading == LibraryPages::PageTableReading::scan ? "scan" : "entries");
+        page_table::touch(0, kPageTablePages);
+        ASSERT_TRUE(page_table::mapped(0) && page_table::mapped(kPageTablePages - 1));
+        LibraryPages pages(reading);
+        PageReleaseBatch batch;
+        EXPECT_GE(pages.hold(batch), kPageTablePages * 4096);
+        batch.release();
+        for (std::size_t index = 0; index < kPageTablePages; ++index)
+            ASSERT_FALSE(page_table::mapped(index)) << "page " << index;
+        EXPECT_EQ(std::memcmp(before.data(), table, before.size() * sizeof(std::uint64_t)), 0);
+    }
 }
 
 // The libraries nearly every wake runs code in keep their pages: releasing them would only have the next
@@ -136,8 +144,16 @@ TEST(LibraryPages, TheLibrariesEveryWakeRunsKeepTheirPages) {
     EXPECT_TRUE(page_table::mappedAt(cLibrary));
     EXPECT_TRUE(page_table::mappedAt(qtCore));
     EXPECT_FALSE(page_table::mapped(0));
-    EXPECT_FALSE(everyWakeRuns("/usr/lib/x86_64-linux-gnu/libcanberra.so.0"));
-    EXPECT_TRUE(everyWakeRuns("/lib/x86_64-linux-gnu/libstdc++.so.6"));
+    for (const char* path :
+         {"/usr/lib/x86_64-linux-gnu/libcanberra.so.0", "/lib/x86_64-linux-gnu/libgio-2.0.so.0",
+          "/lib/x86_64-linux-gnu/libicudata.so.72", "/lib/x86_64-linux-gnu/libxkbcommon.so.0"})
+        EXPECT_FALSE(everyWakeRuns(path)) << path;
+    // Run by a few wakes of every quiet period: the toolkit's D-Bus, the X extensions' clients, libpng.
+    for (const char* path :
+         {"/lib/x86_64-linux-gnu/libstdc++.so.6", "/lib/x86_64-linux-gnu/libQt6DBus.so.6",
+          "/lib/x86_64-linux-gnu/libxcb-xinput.so.0", "/lib/x86_64-linux-gnu/libxcb-randr.so.0",
+          "/lib/x86_64-linux-gnu/libpng16.so.16"})
+        EXPECT_TRUE(everyWakeRuns(path)) << path;
 }
 
 // A page of a read-only segment the process wrote (as the loader does in relocating, or a debugger in setting
@@ -151,16 +167,72 @@ TEST(LibraryPages, APageTheProcessWroteStaysWithWhatWasWritten) {
     ASSERT_EQ(mprotect(written, 4096, PROT_READ), 0);
     ASSERT_TRUE(page_table::ownCopy(100));
 
-    LibraryPages pages;
-    PageReleaseBatch batch;
-    pages.hold(batch);
-    batch.release();
-    EXPECT_TRUE(page_table::ownCopy(100));
-    EXPECT_EQ(written[8], static_cast<char>(original ^ 0x5a));
-    EXPECT_FALSE(page_table::mapped(99));
-    EXPECT_FALSE(page_table::mapped(101));
+    for (const auto reading :
+         {LibraryPages::PageTableReading::scan, LibraryPages::PageTableReading::entries}) {
+        SCOPED_TRACE(reading == LibraryPages::PageTableReading::scan ? "scan" : "entries");
+        page_table::touch(0, kPageTablePages);
+        LibraryPages pages(reading);
+        PageReleaseBatch batch;
+        pages.hold(batch);
+        batch.release();
+        EXPECT_TRUE(page_table::ownCopy(100));
+        EXPECT_EQ(written[8], static_cast<char>(original ^ 0x5a));
+        EXPECT_FALSE(page_table::mapped(99));
+        EXPECT_FALSE(page_table::mapped(101));
+    }
 
     ASSERT_EQ(mprotect(written, 4096, PROT_READ | PROT_WRITE), 0);
     written[8] = original;
     ASSERT_EQ(mprotect(written, 4096, PROT_READ), 0);
+}
+
+namespace {
+
+// The test library's twin, which no test links: loaded and unloaded by the tests themselves.
+std::string pageTableModule() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&test_page_table), &info) == 0 || !info.dli_fname)
+        return {};
+    return (std::filesystem::path(info.dli_fname).parent_path() / "libtest_page_table_module.so").string();
+}
+
+using TableOf = const std::uint64_t* (*)();
+
+} // namespace
+
+// The libraries are listed again only once the loader's set changed: one loaded since the last check gives
+// its pages at the next, and what is mapped where one loaded and unloaded meanwhile lay is never touched.
+TEST(LibraryPages, ALibraryLoadedSinceTheLastCheckGoesAtTheNextAndOneUnloadedIsLeftAlone) {
+    const std::string module = pageTableModule();
+    LibraryPages pages;
+    PageReleaseBatch batch;
+    pages.hold(batch);
+    batch.release();
+
+    void* loaded = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(loaded, nullptr) << dlerror();
+    auto* former = const_cast<std::uint64_t*>(reinterpret_cast<TableOf>(dlsym(loaded, "test_page_table"))());
+    ASSERT_EQ(dlclose(loaded), 0);
+    ASSERT_EQ(dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module was not unloaded";
+    constexpr std::size_t kLength = kPageTablePages * 4096;
+    void* reused = mmap(former, kLength, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    ASSERT_EQ(reused, static_cast<void*>(former));
+    std::memset(reused, 0x5a, kLength);
+    pages.hold(batch);
+    batch.release();
+    const auto* bytes = static_cast<const unsigned char*>(reused);
+    EXPECT_TRUE(std::all_of(bytes, bytes + kLength, [](unsigned char byte) { return byte == 0x5a; }));
+
+    loaded = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(loaded, nullptr) << dlerror();
+    const std::uint64_t* table = reinterpret_cast<TableOf>(dlsym(loaded, "test_page_table"))();
+    ASSERT_EQ(std::memcmp(table, test_page_table(), kLength), 0); // maps every page
+    ASSERT_TRUE(page_table::mappedAt(table + kPageTableWords / 2));
+    pages.hold(batch);
+    batch.release();
+    for (std::size_t page = 0; page < kPageTablePages; ++page)
+        ASSERT_FALSE(page_table::mappedAt(table + page * 512)) << "page " << page;
+    EXPECT_EQ(std::memcmp(table, test_page_table(), kLength), 0);
+    munmap(reused, kLength);
 }

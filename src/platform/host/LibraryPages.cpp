@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace wrenfold::platform {
@@ -24,15 +27,10 @@ constexpr std::uint64_t kPresent = 1ULL << 63;
 // since it was mapped (relocations, a debugger's breakpoint) is anonymous and has this bit clear.
 constexpr std::uint64_t kFilePage = 1ULL << 61;
 
-struct Segment {
-    std::uintptr_t start = 0;
-    std::uintptr_t end = 0;
-};
-
 struct Library {
     std::string name;
     std::uintptr_t base = 0;
-    std::vector<Segment> segments;
+    std::vector<LibraryPages::Segment> segments;
 };
 
 int collect(dl_phdr_info* info, std::size_t, void* data) {
@@ -42,17 +40,37 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
     if (name.empty() || !name.contains('/') || isProgramModule(name) || everyWakeRuns(name))
         return 0;
     Library library{std::string(name), info->dlpi_addr, {}};
+    std::vector<LibraryPages::Segment> writable;
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& header = info->dlpi_phdr[i];
-        if (header.p_type != PT_LOAD || (header.p_flags & PF_W) != 0)
+        if (header.p_type != PT_LOAD)
             continue;
-        // Inward to whole pages: a page shared with a writable segment holds data written at load.
         const std::uintptr_t begin = info->dlpi_addr + header.p_vaddr;
+        if ((header.p_flags & PF_W) != 0) {
+            writable.push_back({begin & ~(kPage - 1), (begin + header.p_memsz + kPage - 1) & ~(kPage - 1)});
+            continue;
+        }
+        // Inward to whole pages: a page shared with a writable segment holds data written at load.
         const std::uintptr_t start = (begin + kPage - 1) & ~(kPage - 1);
         const std::uintptr_t end = (begin + header.p_memsz) & ~(kPage - 1);
         if (end > start)
             library.segments.push_back({start, end});
     }
+    // Two read-only segments meet in a page of both, which joins them unless a writable one shares it: one
+    // range a library, where the release would take one a segment.
+    std::ranges::sort(library.segments, {}, &LibraryPages::Segment::start);
+    std::vector<LibraryPages::Segment> joined;
+    for (const LibraryPages::Segment& segment : library.segments) {
+        const bool meets = !joined.empty() && segment.start - joined.back().end <= kPage &&
+                           std::ranges::none_of(writable, [&](const LibraryPages::Segment& written) {
+                               return written.start < segment.start && written.end > joined.back().end;
+                           });
+        if (meets)
+            joined.back().end = segment.end;
+        else
+            joined.push_back(segment);
+    }
+    library.segments = std::move(joined);
     if (!library.segments.empty())
         libraries.push_back(std::move(library));
     return 0;
@@ -60,15 +78,14 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
 
 // Marks the library never to be unloaded (a library loaded at the start never is; a module loaded since
 // could be, and another mapping take its place before the batch is released), and confirms that the one
-// pinned is the one listed. Waits for a library being loaded meanwhile to be ready.
+// pinned is the one listed. Waits for a library being loaded meanwhile to be ready. The handle is kept: the
+// library stays loaded for good anyway, and closing it costs a pass over every loaded object.
 bool pin(const Library& library) {
     void* handle = dlopen(library.name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     if (!handle)
         return false;
     link_map* map = nullptr;
-    const bool same = dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_addr == library.base;
-    dlclose(handle);
-    return same;
+    return dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_addr == library.base;
 }
 
 // The loaded libraries, each pinned; `pinned` holds where those pinned before are loaded, ascending.
@@ -88,22 +105,120 @@ std::vector<Library> pinnedLibraries(std::vector<std::uintptr_t>& pinned) {
     return libraries;
 }
 
-// Calls `visit(page, entry)` for every page of the libraries' read-only segments.
-template <typename Visit> void eachPage(const std::vector<Library>& libraries, Visit&& visit) {
+// The libraries loaded and unloaded so far: the loader counts both, so an unchanged pair means the same set.
+struct LoadCounts {
+    unsigned long long adds = 0;
+    unsigned long long subs = 0;
+    bool operator==(const LoadCounts&) const = default;
+};
+
+std::optional<LoadCounts> loadCounts() {
+    std::optional<LoadCounts> counts;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t size, void* data) {
+            if (size >= offsetof(dl_phdr_info, dlpi_subs) + sizeof(info->dlpi_subs))
+                *static_cast<std::optional<LoadCounts>*>(data) = LoadCounts{info->dlpi_adds, info->dlpi_subs};
+            return 1; // the first object carries the counts
+        },
+        &counts);
+    return counts;
+}
+
+// `PAGEMAP_SCAN` (Linux 6.7): the kernel walks a range of the page table and returns its mapped pages as runs
+// alike in the asked categories, where reading an entry a page costs a copy and a look at every page.
+struct PageRegion {
+    std::uint64_t start;
+    std::uint64_t end;
+    std::uint64_t categories;
+};
+struct PageScan {
+    std::uint64_t size;
+    std::uint64_t flags;
+    std::uint64_t start;
+    std::uint64_t end;
+    std::uint64_t walkEnd;
+    std::uint64_t vec;
+    std::uint64_t vecLength;
+    std::uint64_t maxPages;
+    std::uint64_t categoryInverted;
+    std::uint64_t categoryMask;
+    std::uint64_t categoryAnyOfMask;
+    std::uint64_t returnMask;
+};
+constexpr std::uint64_t kIsFile = 1U << 2;
+constexpr std::uint64_t kIsPresent = 1U << 3;
+constexpr unsigned long kPageMapScan = _IOWR('f', 16, PageScan);
+
+// Calls `visit(start, end, file)` for each run of mapped pages of `segment`, ascending, `file` where they are
+// the file's pages; false where the kernel has no scan.
+template <typename Visit> bool scanRegions(int pagemap, const LibraryPages::Segment& segment, Visit& visit) {
+    std::array<PageRegion, 64> regions{};
+    PageScan scan{.size = sizeof(PageScan),
+                  .flags = 0,
+                  .start = segment.start,
+                  .end = segment.end,
+                  .walkEnd = 0,
+                  .vec = reinterpret_cast<std::uintptr_t>(regions.data()),
+                  .vecLength = regions.size(),
+                  .maxPages = 0,
+                  .categoryInverted = 0,
+                  .categoryMask = kIsPresent,
+                  .categoryAnyOfMask = 0,
+                  .returnMask = kIsPresent | kIsFile};
+    while (scan.start < scan.end) {
+        const int found = ioctl(pagemap, kPageMapScan, &scan);
+        if (found < 0)
+            return false;
+        for (int i = 0; i < found; ++i) {
+            const PageRegion& region = regions[static_cast<std::size_t>(i)];
+            visit(static_cast<std::uintptr_t>(region.start), static_cast<std::uintptr_t>(region.end),
+                  (region.categories & kIsFile) != 0);
+        }
+        if (scan.walkEnd <= scan.start)
+            break;
+        scan.start = scan.walkEnd;
+    }
+    return true;
+}
+
+// The same from one entry a page, for kernels without the scan.
+template <typename Visit> void readRegions(int pagemap, const LibraryPages::Segment& segment, Visit& visit) {
+    std::vector<std::uint64_t> entries((segment.end - segment.start) / kPage);
+    const auto bytes = static_cast<std::size_t>(entries.size() * sizeof(std::uint64_t));
+    const auto offset = static_cast<off_t>(segment.start / kPage * sizeof(std::uint64_t));
+    if (pread(pagemap, entries.data(), bytes, offset) != static_cast<ssize_t>(bytes))
+        return;
+    std::size_t i = 0;
+    while (i < entries.size()) {
+        if ((entries[i] & kPresent) == 0) {
+            ++i;
+            continue;
+        }
+        const bool file = (entries[i] & kFilePage) != 0;
+        const std::size_t first = i;
+        while (i < entries.size() && (entries[i] & kPresent) != 0 && ((entries[i] & kFilePage) != 0) == file)
+            ++i;
+        visit(segment.start + first * kPage, segment.start + i * kPage, file);
+    }
+}
+
+// Calls `visit(start, end, file)` for every run of mapped pages of the segments, and `visit(end, end, false)`
+// where a segment ends short of the next one.
+template <typename Visit>
+void eachRegion(const std::vector<LibraryPages::Segment>& segments, LibraryPages::PageTableReading reading,
+                Visit&& visit) {
     const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
     if (pagemap < 0)
         return;
-    std::vector<std::uint64_t> entries;
-    for (const Library& library : libraries) {
-        for (const Segment& segment : library.segments) {
-            entries.resize((segment.end - segment.start) / kPage);
-            const auto bytes = static_cast<std::size_t>(entries.size() * sizeof(std::uint64_t));
-            const auto offset = static_cast<off_t>(segment.start / kPage * sizeof(std::uint64_t));
-            if (pread(pagemap, entries.data(), bytes, offset) != static_cast<ssize_t>(bytes))
-                continue;
-            for (std::size_t i = 0; i < entries.size(); ++i)
-                visit(segment.start + i * kPage, entries[i]);
-        }
+    bool scan = reading == LibraryPages::PageTableReading::scan;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const LibraryPages::Segment& segment = segments[i];
+        if (scan && !scanRegions(pagemap, segment, visit))
+            scan = false;
+        if (!scan)
+            readRegions(pagemap, segment, visit);
+        if (i + 1 == segments.size() || segments[i + 1].start != segment.end)
+            visit(segment.end, segment.end, false);
     }
     close(pagemap);
 }
@@ -113,45 +228,68 @@ template <typename Visit> void eachPage(const std::vector<Library>& libraries, V
 bool everyWakeRuns(std::string_view path) {
     // What the wakes at rest map again is nearly all in these: the first check after a burst would otherwise
     // release them and the next wakes fault them back in, once each quiet period.
-    static constexpr std::array<std::string_view, 13> kLibraries{
-        "libc.so.",         "libm.so.",        "libstdc++.so.",  "libgcc_s.so.",  "ld-linux",
-        "libjemalloc.so.",  "libglib-2.0.so.", "libQt6Core.so.", "libQt6Gui.so.", "libQt6Widgets.so.",
-        "libQt6XcbQpa.so.", "libxcb.so.",      "libX11.so."};
+    // The toolkit's D-Bus, the X extensions' clients and libpng are run by a few wakes only, but of every
+    // quiet period: released at the first check, they were faulted back within the second after it.
+    static constexpr std::array<std::string_view, 16> kLibraries{
+        "libc.so.",      "libm.so.",          "libstdc++.so.",    "libgcc_s.so.",
+        "ld-linux",      "libjemalloc.so.",   "libglib-2.0.so.",  "libQt6Core.so.",
+        "libQt6Gui.so.", "libQt6Widgets.so.", "libQt6XcbQpa.so.", "libQt6DBus.so.",
+        "libxcb.so.",    "libxcb-",           "libX11.so.",       "libpng16.so."};
     const auto slash = path.rfind('/');
     const std::string_view file = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
     return std::ranges::any_of(kLibraries,
                                [file](std::string_view library) { return file.starts_with(library); });
 }
 
+const std::vector<LibraryPages::Segment>& LibraryPages::segments() {
+    // Every library listed is pinned and stays where it is, so the list holds until another is loaded (or
+    // one loaded since is unloaded).
+    const std::optional<LoadCounts> counts = loadCounts();
+    if (counts && listedAt_ && *counts == LoadCounts{listedAt_->first, listedAt_->second})
+        return segments_;
+    segments_.clear();
+    for (const Library& library : pinnedLibraries(pinned_))
+        segments_.insert(segments_.end(), library.segments.begin(), library.segments.end());
+    std::ranges::sort(segments_, {}, &Segment::start);
+    listedAt_.reset();
+    if (counts)
+        listedAt_ = std::pair{counts->adds, counts->subs};
+    return segments_;
+}
+
 std::size_t LibraryPages::hold(PageReleaseBatch& batch) {
-    const std::vector<Library> libraries = pinnedLibraries(pinned_);
     std::size_t held = 0;
-    // Runs of pages that are either not mapped or clean file pages not kept; a page not mapped costs the
-    // release nothing, so runs reach across them and the batch holds fewer, longer ranges.
+    // Runs of pages that are either not mapped or clean file pages not kept, within one segment; a page not
+    // mapped costs the release nothing, so runs reach across them and the batch holds fewer, longer ranges.
     std::uintptr_t runStart = 0;
     std::uintptr_t runEnd = 0;
-    bool runHasPages = false;
     const auto endRun = [&] {
-        if (runHasPages) {
+        if (runEnd > runStart) {
             batch.hold(reinterpret_cast<void*>(runStart), runEnd - runStart);
             held += runEnd - runStart;
         }
-        runHasPages = false;
         runStart = runEnd = 0;
     };
-    eachPage(libraries, [&](std::uintptr_t page, std::uint64_t entry) {
-        const bool present = (entry & kPresent) != 0;
-        const bool releasable = present && (entry & kFilePage) != 0 && !keeps(page);
-        if (present && !releasable) {
+    const auto extend = [&](std::uintptr_t start, std::uintptr_t end) {
+        if (runEnd == 0)
+            runStart = start;
+        runEnd = end;
+    };
+    eachRegion(segments(), reading_, [&](std::uintptr_t start, std::uintptr_t end, bool file) {
+        if (!file) {
             endRun();
             return;
         }
-        if (page != runEnd)
+        // The kept pages split the region.
+        auto kept = std::ranges::lower_bound(kept_, start);
+        for (; kept != kept_.end() && *kept < end; ++kept) {
+            if (*kept > start)
+                extend(start, *kept);
             endRun();
-        if (runEnd == 0)
-            runStart = page;
-        runEnd = page + kPage;
-        runHasPages = runHasPages || present;
+            start = *kept + kPage;
+        }
+        if (end > start)
+            extend(start, end);
     });
     endRun();
     return held;
@@ -159,11 +297,14 @@ std::size_t LibraryPages::hold(PageReleaseBatch& batch) {
 
 void LibraryPages::keepMappedPages() {
     std::vector<std::uintptr_t> mapped;
-    eachPage(pinnedLibraries(pinned_), [&](std::uintptr_t page, std::uint64_t entry) {
-        if ((entry & kPresent) != 0 && (entry & kFilePage) != 0)
+    eachRegion(segments(), reading_, [&](std::uintptr_t start, std::uintptr_t end, bool file) {
+        for (std::uintptr_t page = start; file && page < end; page += kPage)
             mapped.push_back(page);
     });
+    // A scan the kernel refused partway is read again an entry a page, from the segment's start.
     std::ranges::sort(mapped);
+    const auto repeated = std::ranges::unique(mapped);
+    mapped.erase(repeated.begin(), repeated.end());
     std::vector<std::uintptr_t> merged;
     merged.reserve(kept_.size() + mapped.size());
     std::ranges::set_union(kept_, mapped, std::back_inserter(merged));

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wrenfold::platform {
@@ -22,6 +24,16 @@ bool everyWakeRuns(std::string_view path);
 // release and before the next burst of work. Main thread.
 class LibraryPages {
 public:
+    // How the page table is read: scanned for the runs of mapped pages where the kernel can, else an entry a
+    // page.
+    enum class PageTableReading { scan, entries };
+    struct Segment {
+        std::uintptr_t start = 0;
+        std::uintptr_t end = 0;
+    };
+
+    explicit LibraryPages(PageTableReading reading = PageTableReading::scan) : reading_(reading) {}
+
     // Holds in `batch`, to be released with it, the clean file pages of every loaded library's read-only
     // segments but the pages kept; a page written since it was loaded (the process's own copy) is never held,
     // nor anything of the executable and its own modules (their release is `unmapProgramReadOnlyPages`'s).
@@ -33,6 +45,13 @@ public:
     bool keeps(std::uintptr_t page) const;
 
 private:
+    // The read-only segments of the libraries listed (and pinned), ascending; listed again only when the
+    // loader's counts of libraries loaded and unloaded (at `listedAt_`) changed.
+    const std::vector<Segment>& segments();
+
+    PageTableReading reading_;
+    std::vector<Segment> segments_;
+    std::optional<std::pair<unsigned long long, unsigned long long>> listedAt_;
     // Page addresses, ascending.
     std::vector<std::uintptr_t> kept_;
     // Where the libraries pinned so far are loaded, ascending.
