@@ -188,8 +188,11 @@ void TaskbarPanel::setContent(QWidget* content) {
 void TaskbarPanel::orderFront() {
     if (!isVisible() && roles_)
         roles_->assign(static_cast<platform::WindowNumber>(winId()), role_);
-    if (withdrawn_ && content_)
-        content_->show();
+    if (withdrawn_) {
+        setUpdatesEnabled(true);
+        if (content_)
+            content_->show();
+    }
     // Cut before the first frame, so a display without translucency never shows it whole.
     followTranslucency();
     publishInputArea();
@@ -232,6 +235,9 @@ void TaskbarPanel::orderOut() {
     // on the screen) finds it hidden as after the toolkit's hide.
     if (isVisible() && !withdrawn_ && roles_ && roles_->orderWindow(windowNumber(), false)) {
         withdrawn_ = true;
+        // Nothing is painted while it is withdrawn: the toolkit, which still takes it for shown, would paint
+        // the content's hiding (and every frame after) into a window the server no longer shows.
+        setUpdatesEnabled(false);
         if (content_)
             content_->hide();
     } else if (!withdrawn_) {

@@ -158,6 +158,46 @@ TEST_F(TaskbarPanelCutTest, APanelShownAgainUnchangedKeepsItsCutWithoutRendering
     EXPECT_EQ(shown(), QRegion(0, 0, 40, 30));
 }
 
+// A panel the platform withdraws paints nothing while it is withdrawn, its content's hiding included: it
+// keeps the cut it was shown with, and paints when it comes back.
+TEST_F(TaskbarPanelCutTest, APanelWithdrawnByThePlatformPaintsNothingUntilItComesBack) {
+    // Counts the panel's own paints.
+    struct PaintCount final : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } panelPaints;
+    panel.installEventFilter(&panelPaints);
+    roles.setMapsWindows(true);
+    blob->drawn = QRect(20, 20, 80, 40);
+    const auto settle = [] {
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+    };
+    panel.orderFront();
+    settle();
+    const auto cut = shown();
+    ASSERT_TRUE(cut && cut->contains(QRect(20, 20, 80, 40)));
+    ASSERT_GT(panelPaints.paints, 0);
+
+    panel.orderOut();
+    const int paints = panelPaints.paints;
+    const int contentPaints = blob->paints;
+    blob->drawn = QRect(10, 10, 100, 60);
+    blob->update();
+    settle();
+    EXPECT_EQ(panelPaints.paints, paints);
+    EXPECT_EQ(blob->paints, contentPaints);
+    EXPECT_EQ(shown(), cut);
+
+    panel.orderFront();
+    settle();
+    EXPECT_GT(blob->paints, contentPaints);
+    EXPECT_NE(shown(), cut);
+}
+
 // Where the platform maps and withdraws a panel's window itself, the toolkit keeps the panel shown while it
 // is withdrawn; the panel counts as ordered out, its content is hidden (nothing tracks the pointer over it)
 // and keeps no band. A panel the toolkit hid meanwhile is shown by the toolkit again.

@@ -123,9 +123,7 @@ void X11Desktop::State::start(x11::X11Seed::Reading reading) {
             auto reads = readFor(events);
             if (!reads)
                 return {};
-            return [this, reads = std::move(*reads), events = std::move(events)]() mutable {
-                handle(events, reads);
-            };
+            return keepForHandling(std::move(events), std::move(*reads));
         },
         [this] { Logger(services.log, "x11").error("[connection] the X server closed the connection", {}); },
         std::move(first));
@@ -307,6 +305,61 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
         readIcons(reads.added);
     }
     return reads;
+}
+
+std::function<void()> X11Desktop::State::keepForHandling(x11::X11EventReader::Batch events,
+                                                         BatchReads reads) {
+    std::lock_guard lock(readBatchesMutex);
+    readBatches.push_back({std::move(events), std::move(reads)});
+    // Batches that come while the main thread is yet to take those before (a window flipping full screen
+    // faster than the main thread gets a CPU) are taken with them.
+    if (readBatches.size() > 1)
+        return {};
+    return [this] { handleWaitingBatches(); };
+}
+
+void X11Desktop::State::handleWaitingBatches() {
+    std::vector<ReadBatch> taken;
+    {
+        std::lock_guard lock(readBatchesMutex);
+        taken.swap(readBatches);
+    }
+    foldRereadWindows(taken);
+    for (auto& batch : taken)
+        handle(batch.events, batch.reads);
+}
+
+void X11Desktop::State::foldRereadWindows(std::vector<ReadBatch>& batches) {
+    // Each window's latest reading so far: its batch and its place among that batch's reads.
+    std::map<xcb_window_t, std::pair<std::size_t, std::size_t>> latest;
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        auto& reads = batches[b].reads;
+        // A window the list names anew is another than any of that id before it.
+        for (const auto window : reads.added)
+            latest.erase(window);
+        for (std::size_t i = 0; i < reads.asked.windows.size(); ++i) {
+            auto& asked = reads.asked.windows[i];
+            if (asked.window == XCB_NONE)
+                continue;
+            const auto [it, first] = latest.try_emplace(asked.window, b, i);
+            if (first)
+                continue;
+            // The earlier reading is taken into this one, the groups this one read being newer, and is not
+            // applied by itself: the window goes from its shown state to its latest in one change.
+            auto& [earlierBatch, earlierIndex] = it->second;
+            auto& earlierReads = batches[earlierBatch].reads;
+            auto& earlierAsked = earlierReads.asked.windows[earlierIndex];
+            auto& earlier = earlierReads.reading.windows[earlierIndex];
+            auto& now = reads.reading.windows[i];
+            if (earlier && now) {
+                x11::mergeFacts(*earlier, *now, asked.groups);
+                now = std::move(*earlier);
+                asked.groups |= earlierAsked.groups;
+            }
+            earlierAsked.window = XCB_NONE;
+            it->second = {b, i};
+        }
+    }
 }
 
 void X11Desktop::State::handle(const x11::X11EventReader::Batch& events, BatchReads& reads) {

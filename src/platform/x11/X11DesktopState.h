@@ -101,6 +101,21 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::vector<xcb_window_t> readIcons(const std::vector<xcb_window_t>& windows);
     // The icon of the application's front window that has one. Any thread.
     std::optional<QImage> applicationIcon(std::string_view bundleIdentifier) const;
+    // The batches read and not yet handled, in their order. The reader hands the main thread work for the
+    // first of them only: the main thread takes every one waiting when it comes to them.
+    struct ReadBatch {
+        x11::X11EventReader::Batch events;
+        BatchReads reads;
+    };
+    std::mutex readBatchesMutex;
+    std::vector<ReadBatch> readBatches;
+    // Reader thread: keeps the batch to be handled; gives the work the main thread is to be woken for, if
+    // any.
+    std::function<void()> keepForHandling(x11::X11EventReader::Batch events, BatchReads reads);
+    // Main thread: handles every batch waiting, a window read by several of them applied once, from its
+    // latest readings.
+    void handleWaitingBatches();
+    static void foldRereadWindows(std::vector<ReadBatch>& batches);
     // Main thread.
     void handle(const x11::X11EventReader::Batch& events, BatchReads& reads);
     void handle(const x11::X11Event& event, BatchReads& reads);

@@ -1,16 +1,77 @@
 #include "X11DesktopTestBase.h"
+#include "support/X11PropertyWriter.h"
 
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <future>
+#include <string>
 
 namespace wrenfold::platform {
 namespace {
 
 using X11FullscreenFlipTest = X11DesktopTestBase;
+
+// Flips done while the main loop is busy elsewhere are taken together once it comes to them: the window goes
+// from the state its observers last saw to its latest in one change, not through each flip in turn.
+TEST_F(X11FullscreenFlipTest, FlipsWaitingForTheMainLoopAreAppliedAsOneChange) {
+    const auto window = client->open("Wrenwait", "Waiting");
+    const AXElement element(static_cast<Pid>(client->pid()), AXElement::Kind::window, window);
+    auto& ax = desktop->accessibility();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto windows = ax.copyAttributeValue(ax.createApplication(client->pid()), ax::kWindows);
+        const auto listed = windows ? windows->elementList() : std::nullopt;
+        return listed && std::ranges::find(*listed, element) != listed->end();
+    }));
+    int resizes = 0;
+    auto observer = ax.createObserver(client->pid(), [&](const AXElement&, const std::string& name) {
+        resizes += name == ax::kWindowResized ? 1 : 0;
+    });
+    ASSERT_TRUE(observer);
+    ASSERT_EQ((*observer)->addNotification(element, ax::kWindowResized), AXError::success);
+    int spaceChanges = 0;
+    const auto observation = desktop->workspace().observe(WorkspaceEvent::activeSpaceDidChange,
+                                                          [&](const auto&) { ++spaceChanges; });
+
+    // The main loop does not run while the window manager does each flip, one after the other.
+    testing::X11PropertyWriter other(server->display());
+    const auto fullScreenState = other.atom("_NET_WM_STATE_FULLSCREEN");
+    const auto fullScreenNow = [&] {
+        auto* reply = xcb_get_property_reply(
+            other.xcb(),
+            xcb_get_property(other.xcb(), 0, window, other.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32),
+            nullptr);
+        if (!reply)
+            return false;
+        const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const auto count =
+            static_cast<std::size_t>(xcb_get_property_value_length(reply)) / sizeof(xcb_atom_t);
+        const bool found = std::find(states, states + count, fullScreenState) != states + count;
+        std::free(reply);
+        return found;
+    };
+    constexpr int kFlips = 7;
+    const auto id = std::to_string(window);
+    for (int flip = 0; flip < kFlips; ++flip) {
+        const bool entering = flip % 2 == 0;
+        ASSERT_EQ(client->send("fullscreen " + id + (entering ? " 1" : " 0")), "ok");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (fullScreenNow() != entering)
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "flip " << flip << " not done";
+    }
+    // Retitled after them: once the title shows, every flip before it has been handled.
+    ASSERT_EQ(client->send("title " + id + " Flipped"), "ok");
+    ASSERT_TRUE(waitUntil([&] {
+        return ax.copyAttributeValue(element, ax::kTitle) == AXValue("Flipped") && spaceChanges > 0;
+    }));
+    EXPECT_EQ(ax.copyAttributeValue(element, ax::kFullScreen), AXValue(true));
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(spaceChanges, 1);
+}
 
 // A window flipping in and out of full screen as fast as a client can: every Space change's observer asks
 // for the displays and the Spaces, and gets its answer from what the events keep, without a request to the
