@@ -360,6 +360,33 @@ TEST_F(X11DesktopTest, ASeedHeldBeforeTheWindowsFactsHasEveryWindowAsItIsWhenLet
     }
 }
 
+// While held, the seed reads ahead the processes the server names as the windows' clients; the reading still
+// has the processes of the windows it read and no other, with what each says of itself.
+TEST_F(X11DesktopTest, ASeedHasTheProcessesOfTheWindowsItReadEvenWhenOneClosedWhileHeld) {
+    testing::X11TestClient other(server->display());
+    const auto kept = client->open("Wrentest", "Kept");
+    const auto closed = other.open("Othertest", "Closed");
+    ASSERT_TRUE(waitUntil([&] { return known(kept) && record(closed); }));
+    const auto keptPid = static_cast<Pid>(client->pid());
+    const auto closedPid = static_cast<Pid>(other.pid());
+
+    for (const bool closeWhileHeld : {false, true}) {
+        SCOPED_TRACE(closeWhileHeld ? "closed while held" : "both kept");
+        auto seed = x11::X11Seed::begin(server->display().c_str());
+        ASSERT_TRUE(seed) << seed.error();
+        if (closeWhileHeld) {
+            ASSERT_TRUE(other.send("close " + std::to_string(closed)));
+        }
+        const auto [connection, reading] = (*seed)->take();
+        ASSERT_TRUE(reading.processes.contains(keptPid));
+        const auto& keptProcess = reading.processes.at(keptPid);
+        EXPECT_TRUE(keptProcess.executable &&
+                    keptProcess.executable->filename() == "wrenfold_x11_test_client");
+        EXPECT_FALSE(keptProcess.commandLine.empty());
+        EXPECT_EQ(reading.processes.contains(closedPid), !closeWhileHeld);
+    }
+}
+
 // The first reading takes in, beside the windows, what the desktop's start would otherwise ask on the main
 // thread: the root's screens, and the start times of the windows' processes, asked on the seed's side of a
 // table that keeps them before the desktop admits the applications.
