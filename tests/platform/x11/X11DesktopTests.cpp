@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace wrenfold::platform {
@@ -384,6 +385,11 @@ TEST_F(X11DesktopTest, ASeedHasTheProcessesOfTheWindowsItReadEvenWhenOneClosedWh
                     keptProcess.executable->filename() == "wrenfold_x11_test_client");
         EXPECT_FALSE(keptProcess.commandLine.empty());
         EXPECT_EQ(reading.processes.contains(closedPid), !closeWhileHeld);
+        // The server names each client once, whichever of its windows it is asked of.
+        if (!closeWhileHeld) {
+            EXPECT_EQ(connection->clientPidsTogether({kept, closed, kept}),
+                      (std::set<Pid>{keptPid, closedPid}));
+        }
     }
 }
 
