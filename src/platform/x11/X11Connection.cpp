@@ -340,6 +340,13 @@ std::vector<std::optional<Pid>> X11Connection::clientPids(const std::vector<xcb_
     return pids;
 }
 
+std::set<Pid> X11Connection::clientPidsTogether(const std::vector<xcb_window_t>& windows) {
+    std::set<Pid> pids;
+    for (const auto& [client, pid] : collectClientPids(requestClientPidsTogether(windows)))
+        pids.insert(pid);
+    return pids;
+}
+
 bool X11Connection::isThisHost(std::string_view machine) const {
     if (machine == "localhost")
         return true;

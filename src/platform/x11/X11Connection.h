@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -118,6 +119,8 @@ public:
     // extension), with all requests in flight at once; nothing where the server cannot tell (a remote
     // client, a window gone, a server without the extension).
     std::vector<std::optional<Pid>> clientPids(const std::vector<xcb_window_t>& windows);
+    // The pids the X server names for the windows' local clients, asked in one request; each pid once.
+    std::set<Pid> clientPidsTogether(const std::vector<xcb_window_t>& windows);
     // Each window's title alone (WindowFacts::title), as readWindows reads it, with all requests in flight
     // at once; nothing for a window that is gone.
     std::vector<std::optional<std::optional<std::string>>>

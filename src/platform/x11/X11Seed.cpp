@@ -3,6 +3,7 @@
 #include "platform/host/HostAllocatorPages.h"
 #include "platform/host/SandboxIdentity.h"
 
+#include <chrono>
 #include <fstream>
 
 namespace wrenfold::platform::x11 {
@@ -59,11 +60,24 @@ void X11Seed::read(X11Connection::Accepted accepted) {
     reading_.stacking = c.stackingFrontToBack().value_or(std::vector<xcb_window_t>{});
     for (const auto window : reading_.stacking)
         c.watchClient(window);
-    c.flush();
+    // While held, the processes the server names as the windows' clients are read from /proc already (one
+    // small request, then no more of the server): at 1,000 windows that is a few hundred processes, which
+    // would otherwise follow the windows' facts. Those not read when the hold ends are read after the facts.
+    std::map<Pid, ProcessFacts> readAhead;
+    for (const auto pid : c.clientPidsTogether(reading_.stacking)) {
+        if (proceedSignal_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            break;
+        readAhead.emplace(pid, readProcess(pid));
+    }
     proceedSignal_.wait();
     reading_.facts = c.readWindows(reading_.stacking);
+    // Only the processes of the windows read: one whose window went meanwhile is left out, as before.
     for (const auto& facts : reading_.facts) {
-        if (facts && facts->pid && !reading_.processes.contains(*facts->pid))
+        if (!facts || !facts->pid || reading_.processes.contains(*facts->pid))
+            continue;
+        if (auto ahead = readAhead.extract(*facts->pid))
+            reading_.processes.insert(std::move(ahead));
+        else
             reading_.processes.emplace(*facts->pid, readProcess(*facts->pid));
     }
 }

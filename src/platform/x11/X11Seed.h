@@ -38,7 +38,8 @@ std::vector<Display> readMonitors(X11Connection& connection);
 // done before `begin` returns: the connection's own round trips (its names, its extensions) are the thread's
 // too. The windows' own facts are asked only once `proceed` (or `take`) is called: the root's lists and the
 // windows' watching go ahead at once, but the thousands of per-window requests would otherwise queue at the
-// server ahead of the toolkit's own connection set-up and hold it up.
+// server ahead of the toolkit's own connection set-up and hold it up. While held, it reads from /proc the
+// processes the server names as the listed windows' clients, so they no longer follow the facts.
 class X11Seed {
 public:
     struct Reading {

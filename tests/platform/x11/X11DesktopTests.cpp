@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace wrenfold::platform {
@@ -357,6 +358,38 @@ TEST_F(X11DesktopTest, ASeedHeldBeforeTheWindowsFactsHasEveryWindowAsItIsWhenLet
         }
         EXPECT_EQ(titles[first], retitled);
         EXPECT_EQ(titles[second], "Second");
+    }
+}
+
+// While held, the seed reads ahead the processes the server names as the windows' clients; the reading still
+// has the processes of the windows it read and no other, with what each says of itself.
+TEST_F(X11DesktopTest, ASeedHasTheProcessesOfTheWindowsItReadEvenWhenOneClosedWhileHeld) {
+    testing::X11TestClient other(server->display());
+    const auto kept = client->open("Wrentest", "Kept");
+    const auto closed = other.open("Othertest", "Closed");
+    ASSERT_TRUE(waitUntil([&] { return known(kept) && record(closed); }));
+    const auto keptPid = static_cast<Pid>(client->pid());
+    const auto closedPid = static_cast<Pid>(other.pid());
+
+    for (const bool closeWhileHeld : {false, true}) {
+        SCOPED_TRACE(closeWhileHeld ? "closed while held" : "both kept");
+        auto seed = x11::X11Seed::begin(server->display().c_str());
+        ASSERT_TRUE(seed) << seed.error();
+        if (closeWhileHeld) {
+            ASSERT_TRUE(other.send("close " + std::to_string(closed)));
+        }
+        const auto [connection, reading] = (*seed)->take();
+        ASSERT_TRUE(reading.processes.contains(keptPid));
+        const auto& keptProcess = reading.processes.at(keptPid);
+        EXPECT_TRUE(keptProcess.executable &&
+                    keptProcess.executable->filename() == "wrenfold_x11_test_client");
+        EXPECT_FALSE(keptProcess.commandLine.empty());
+        EXPECT_EQ(reading.processes.contains(closedPid), !closeWhileHeld);
+        // The server names each client once, whichever of its windows it is asked of.
+        if (!closeWhileHeld) {
+            EXPECT_EQ(connection->clientPidsTogether({kept, closed, kept}),
+                      (std::set<Pid>{keptPid, closedPid}));
+        }
     }
 }
 
