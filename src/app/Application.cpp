@@ -170,15 +170,7 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
 }
 
 std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<platform::x11::X11Seed> seed) {
-    // The installed desktop entries' catalogue is read on a thread of its own, begun first: the desktop is
-    // the first to need it, and with GIO's module mapped while the toolkit started (`main`) what is left is
-    // GIO's reading of the entries, which then runs beside the panels' roles rather than after them.
-    auto applications = std::async(std::launch::async, [directory = QCoreApplication::applicationDirPath(),
-                                                        data = platform::xdgDataDirectories(*environment_)] {
-        platform::HostAllocatorPages::useThreadCache();
-        return platform::loadDesktopApplicationsModule(directory, data);
-    });
-    // The desktop's settings are read on a thread of their own, begun next: their connection's and the
+    // The desktop's settings are read on a thread of their own, begun first: their connection's and the
     // manager's round trips wait at the X server beside the panels' roles rather than after them. The reading
     // is applied where it was read before.
     auto settingsOpening = std::async(std::launch::async, [scheduler = scheduler_.get(), log = log_.get()] {
@@ -205,6 +197,13 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
             auto settings = platform::loadDesktopAppearanceModule(directory);
             return settings ? std::move(*settings) : nullptr;
         });
+    // The installed desktop entries' catalogue is read on a thread of its own too, while the services below
+    // start: the desktop is the first to need it.
+    auto applications = std::async(std::launch::async, [directory = QCoreApplication::applicationDirPath(),
+                                                        data = platform::xdgDataDirectories(*environment_)] {
+        platform::HostAllocatorPages::useThreadCache();
+        return platform::loadDesktopApplicationsModule(directory, data);
+    });
     auto processes = std::make_unique<platform::HostProcesses>();
     const platform::ProcessSignals* signals = processes.get();
     processes_ = std::move(processes);

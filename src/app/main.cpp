@@ -4,13 +4,10 @@
 #include <QCommandLineParser>
 #include <QThreadPool>
 
-#include "platform/host/DesktopApplicationsModule.h"
 #include "platform/host/HostAllocatorPages.h"
 #include "platform/x11/X11Seed.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <future>
 #include <string_view>
 
 #ifdef WRENFOLD_JEMALLOC
@@ -79,9 +76,6 @@ int main(int argc, char** argv) {
     // connection that finds the display begins the desktop's first reading, on a thread of its own, so the
     // X server answers it while the toolkit loads and starts rather than after.
     std::unique_ptr<wrenfold::platform::x11::X11Seed> seed;
-    // The X11 session's desktop entries and appearance are read through GIO's module: its libraries are
-    // mapped while the toolkit starts, so neither waits for the loader at the session's start.
-    std::future<void> desktopModule;
     if (!runsWithoutX11Session(argc, argv)) {
         auto begun = wrenfold::platform::x11::X11Seed::begin(nullptr);
         if (!begun) {
@@ -89,9 +83,6 @@ int main(int argc, char** argv) {
             return 1;
         }
         seed = std::move(*begun);
-        std::error_code error;
-        if (const auto program = std::filesystem::read_symlink("/proc/self/exe", error); !error)
-            desktopModule = wrenfold::platform::beginMappingDesktopApplicationsModule(program.parent_path());
     }
     QApplication qtApp(argc, argv);
     if (seed)

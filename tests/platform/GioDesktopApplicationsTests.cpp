@@ -2,7 +2,6 @@
 #include "platform/Environment.h"
 #include "platform/host/DesktopApplicationsModule.h"
 #include "platform/host/HostFileOpener.h"
-#include "platform/host/ModuleEntry.h"
 #include "platform/host/XdgDataDirectories.h"
 #include "platform/host/gio/GioDesktopApplications.h"
 #include "support/ChildProcess.h"
@@ -17,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -150,28 +148,6 @@ TEST_F(GioDesktopApplicationsTest, TheModuleMakesTheCatalogOfTheGivenDirectories
     const auto missing = loadDesktopApplicationsModule(QStringLiteral("/nonexistent"), {home});
     ASSERT_FALSE(missing.has_value());
     EXPECT_NE(missing.error().find(kDesktopApplicationsModuleFile), std::string::npos) << missing.error();
-}
-
-// The program maps the module while the toolkit starts: the catalog's load then finds it mapped, and a module
-// that cannot be mapped is still reported by that load, as before.
-TEST_F(GioDesktopApplicationsTest, TheModuleMappedAheadIsTheOneTheCatalogLoads) {
-    beginMappingDesktopApplicationsModule("/nonexistent").get();
-    const auto missing = loadDesktopApplicationsModule(QStringLiteral("/nonexistent"), {home});
-    ASSERT_FALSE(missing.has_value());
-    EXPECT_NE(missing.error().find(kDesktopApplicationsModuleFile), std::string::npos) << missing.error();
-
-    const std::filesystem::path directory(WRENFOLD_MODULE_DIR);
-    beginMappingDesktopApplicationsModule(directory).get();
-    void* mapped = dlopen((directory / kDesktopApplicationsModuleFile).c_str(), RTLD_LAZY | RTLD_NOLOAD);
-    ASSERT_NE(mapped, nullptr);
-    const auto catalog = loadDesktopApplicationsModule(QStringLiteral(WRENFOLD_MODULE_DIR), {home, shared});
-    ASSERT_TRUE(catalog.has_value()) << catalog.error();
-    EXPECT_EQ((*catalog)->application("editor")->name, "Bearbeiter");
-    EXPECT_EQ(reinterpret_cast<void*>(*loadModuleEntry(QStringLiteral(WRENFOLD_MODULE_DIR),
-                                                       kDesktopApplicationsModuleFile,
-                                                       kDesktopApplicationsModuleEntry)),
-              dlsym(mapped, kDesktopApplicationsModuleEntry));
-    dlclose(mapped);
 }
 
 TEST_F(GioDesktopApplicationsTest, NoticesAnEntryInstalledWhileRunning) {

@@ -2,16 +2,7 @@
 
 #include "platform/host/ModuleEntry.h"
 
-#include <dlfcn.h>
-
 namespace wrenfold::platform {
-
-std::future<void> beginMappingDesktopApplicationsModule(const std::filesystem::path& directory) {
-    return std::async(std::launch::async, [module = directory / kDesktopApplicationsModuleFile] {
-        // Never closed: the module stays for the rest of the process, as it does once loaded.
-        dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    });
-}
 
 std::expected<std::unique_ptr<DesktopApplications>, std::string>
 loadDesktopApplicationsModule(const QString& directory,

@@ -8,7 +8,6 @@
 
 #include <expected>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,13 +34,6 @@ inline constexpr const char* kDesktopAppearanceModuleEntry = "wrenfold_desktop_a
 std::expected<std::unique_ptr<DesktopApplications>, std::string>
 loadDesktopApplicationsModule(const QString& directory,
                               const std::vector<std::filesystem::path>& dataDirectories);
-
-// Maps the module in `directory` and the libraries it needs (GIO, GObject and theirs) on a thread of its own,
-// kept mapped for the rest of the process, so the loader's work overlaps what the caller does meanwhile
-// (the toolkit's start) rather than holding up the catalog's and the appearance's first loads, which then
-// find it mapped. Only the libraries' own initialisers run, none of GIO's reading; a module that cannot be
-// mapped is left to those loads to report. Ready once the mapping is done.
-std::future<void> beginMappingDesktopApplicationsModule(const std::filesystem::path& directory);
 
 // The display preferences of the module in `directory`. Call on the main thread.
 std::expected<std::unique_ptr<DisplayPreferences>, std::string>
