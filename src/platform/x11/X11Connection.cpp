@@ -49,11 +49,12 @@ std::string_view propertyBytes(const xcb_get_property_reply_t* reply) {
             static_cast<std::size_t>(xcb_get_property_value_length(reply))};
 }
 
-std::vector<std::uint32_t> propertyWords(const xcb_get_property_reply_t* reply) {
+// The reply's words where they are, so taking thousands of replies allocates nothing more for them.
+std::span<const std::uint32_t> propertyWords(const xcb_get_property_reply_t* reply) {
     if (!reply || reply->format != 32)
         return {};
-    const auto* words = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-    return {words, words + xcb_get_property_value_length(reply) / 4};
+    return {static_cast<const std::uint32_t*>(xcb_get_property_value(reply)),
+            static_cast<std::size_t>(xcb_get_property_value_length(reply) / 4)};
 }
 
 // WM_NAME in the STRING encoding is Latin-1.
@@ -255,7 +256,8 @@ std::optional<std::vector<std::uint32_t>> X11Connection::cardinals(xcb_window_t 
 
 std::vector<std::uint32_t> X11Connection::wholeWords(xcb_window_t window, xcb_atom_t atom,
                                                      const xcb_get_property_reply_t* first) {
-    auto words = propertyWords(first);
+    const auto firstWords = propertyWords(first);
+    std::vector<std::uint32_t> words(firstWords.begin(), firstWords.end());
     if (words.empty())
         return words;
     // Each further request asks for what the last reply said was left; a property changed meanwhile ends
@@ -516,7 +518,7 @@ X11Connection::requestWindows(const std::vector<ChangeReads::Facts>& windows, bo
             k.type = property(c, window, ewmh_._NET_WM_WINDOW_TYPE);
         if (groups.has(FactGroups::state))
             k.state = property(c, window, ewmh_._NET_WM_STATE);
-        if (groups.has(FactGroups::iconic))
+        if (readsWmState(groups))
             k.wmState = property(c, window, atoms_.wmState);
         if (groups.has(FactGroups::transient))
             k.transient = property(c, window, XCB_ATOM_WM_TRANSIENT_FOR);
@@ -588,7 +590,8 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
         const auto wmName = fallback(FactGroups::title, k.wmName);
         const auto type = reply(FactGroups::types, k.type);
         const auto state = reply(FactGroups::state, k.state);
-        const auto wmState = reply(FactGroups::iconic, k.wmState);
+        const auto wmState =
+            own(readsWmState(groups) ? xcb_get_property_reply(c, k.wmState, nullptr) : nullptr);
         const auto transient = reply(FactGroups::transient, k.transient);
         const auto desktop = reply(FactGroups::desktop, k.desktop);
         const auto extents = reply(FactGroups::geometry, k.extents);

@@ -172,6 +172,12 @@ private:
                                           const xcb_get_property_reply_t* first);
     std::optional<xcb_res_query_client_ids_cookie_t> requestClientPid(xcb_window_t window);
     std::optional<Pid> clientPid(std::optional<xcb_res_query_client_ids_cookie_t> request);
+    // Whether a reading of `groups` asks for WM_STATE: only where the window manager does not say minimized
+    // through _NET_WM_STATE_HIDDEN, since elsewhere the Iconic state decides nothing (isMinimized), and a
+    // whole desktop's reading is one request a window shorter.
+    bool readsWmState(FactGroups groups) const {
+        return groups.has(FactGroups::iconic) && !hiddenStateSupported_;
+    }
     // Whether WM_CLIENT_MACHINE names this host.
     bool isThisHost(std::string_view machine) const;
     std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, xcb_atom_t property,

@@ -61,9 +61,10 @@ struct WindowFacts {
     bool above = false;
     bool maximizedVertically = false;
     bool maximizedHorizontally = false;
-    bool iconic = false; // WM_STATE is IconicState
+    // WM_STATE is IconicState; read only where the window manager does not list _NET_WM_STATE_HIDDEN.
+    bool iconic = false;
     // The window manager lists _NET_WM_STATE_HIDDEN as supported: then that alone says minimized, since such
-    // a manager may also put the windows of the other desktops in the Iconic state.
+    // a manager may also put the windows of the other desktops in the Iconic state; WM_STATE is not read.
     bool hiddenStateSupported = false;
     bool viewable = false; // mapped, with every ancestor mapped
     // _NET_WM_DESKTOP; 0xFFFFFFFF is every desktop.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -199,6 +201,59 @@ TEST(X11ReadingWithoutServerPids, AWindowsClaimedPidIsReadWhereTheServerNamesNon
         x11::ChangeReads asked;
         asked.windows.push_back({windows[i], x11::FactGroups::all()});
         EXPECT_EQ(read[i], connection.readChanges(asked).windows.front()) << c.what;
+    }
+}
+
+// WM_STATE is read only where the window manager does not say minimized through _NET_WM_STATE_HIDDEN: a
+// window in the Iconic state is minimized under a manager without the hidden state, and under one with it
+// only when hidden (such a manager also puts the other desktops' windows in the Iconic state).
+TEST_F(X11DesktopReadingTest, AnIconicWindowIsMinimizedOnlyWhereTheManagerHasNoHiddenState) {
+    testing::X11PropertyWriter writer(server->display());
+    auto* c = writer.xcb();
+    const auto root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto supportedAtom = writer.atom("_NET_SUPPORTED");
+    const auto hiddenAtom = writer.atom("_NET_WM_STATE_HIDDEN");
+    const auto reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, supportedAtom, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    ASSERT_TRUE(reply);
+    const auto* atoms = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    const std::vector<std::uint32_t> supported(atoms, atoms + xcb_get_property_value_length(reply) / 4);
+    std::free(reply);
+    ASSERT_TRUE(std::ranges::find(supported, hiddenAtom) != supported.end()) << "the window manager's list";
+    std::vector<std::uint32_t> withoutHidden;
+    std::ranges::remove_copy(supported, std::back_inserter(withoutHidden), hiddenAtom);
+    // A connection made while the root lists no hidden state, as under such a window manager.
+    writer.setCardinals(root, "_NET_SUPPORTED", withoutHidden, XCB_ATOM_ATOM);
+    auto opened = x11::X11Connection::open(server->display().c_str());
+    writer.setCardinals(root, "_NET_SUPPORTED", supported, XCB_ATOM_ATOM);
+    ASSERT_TRUE(opened) << opened.error();
+    auto& noHiddenState = **opened;
+
+    const struct {
+        const char* what;
+        bool iconic, hidden;
+        bool minimizedWithoutHiddenState, minimizedWithHiddenState;
+    } cases[] = {
+        {"iconic", true, false, true, false},
+        {"iconic and hidden", true, true, true, true},
+        {"normal", false, false, false, false},
+    };
+    for (const auto& k : cases) {
+        const auto window = writer.createUnmappedWindow();
+        writer.setCardinals(window, "WM_STATE", {k.iconic ? 3U : 1U, 0}, writer.atom("WM_STATE"));
+        writer.setCardinals(window, "_NET_WM_STATE",
+                            k.hidden ? std::vector{hiddenAtom} : std::vector<xcb_atom_t>{}, XCB_ATOM_ATOM);
+        x11::ChangeReads asked;
+        asked.windows.push_back({window, x11::FactGroups::all()});
+        for (auto* connection : {&noHiddenState, whole.get()}) {
+            const bool hiddenState = connection == whole.get();
+            const auto read = connection->readWindow(window);
+            ASSERT_TRUE(read) << k.what;
+            EXPECT_EQ(x11::isMinimized(*read),
+                      hiddenState ? k.minimizedWithHiddenState : k.minimizedWithoutHiddenState)
+                << k.what << (hiddenState ? ", with the hidden state" : ", without it");
+            EXPECT_EQ(read, connection->readChanges(asked).windows.front()) << k.what;
+        }
     }
 }
 
