@@ -221,15 +221,22 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
             .error("[desktop] the desktop's settings are not read: {}", {platform::pub(settings.error())});
     }
     // The user's icon theme is the settings manager's; without one, the toolkit's guess. Its themes' folders
-    // are looked over on a thread of their own meanwhile.
-    auto iconTheme =
-        std::async(std::launch::async, [bases = platform::IconTheme::baseDirectories(*environment_),
-                                        pixmaps = platform::IconTheme::pixmapDirectories(*environment_),
-                                        name = desktopSettings_->text(platform::kIconThemeNameSetting)
-                                                   .value_or(QIcon::themeName().toStdString())] {
-            platform::HostAllocatorPages::useThreadCache();
-            return platform::IconTheme(bases, pixmaps, name);
-        });
+    // are looked over on a thread of their own meanwhile, which, once the theme is handed over, goes on to
+    // list them: the first strip's icons, looked up on the main thread as the strip's panel is first drawn,
+    // then find them listed rather than list some hundreds of folders there. Nothing waits for the listing.
+    std::promise<platform::IconTheme> madeTheme;
+    auto iconTheme = madeTheme.get_future();
+    iconFoldersListed_ =
+        std::async(std::launch::async,
+                   [made = std::move(madeTheme), bases = platform::IconTheme::baseDirectories(*environment_),
+                    pixmaps = platform::IconTheme::pixmapDirectories(*environment_),
+                    name = desktopSettings_->text(platform::kIconThemeNameSetting)
+                               .value_or(QIcon::themeName().toStdString())]() mutable {
+                       platform::HostAllocatorPages::useThreadCache();
+                       const platform::IconTheme theme(bases, pixmaps, name);
+                       made.set_value(theme);
+                       theme.readAhead();
+                   });
     auto hostPointer = std::make_unique<platform::HostPointer>();
     // The session's presses and Escape reach the pointer's global monitors: a click on another
     // application's window or the desktop closes what a click elsewhere closes.

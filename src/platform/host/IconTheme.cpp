@@ -334,17 +334,33 @@ IconTheme::Scan::Scan(const IconTheme& theme)
     seen_.resize(slots);
 }
 
-std::optional<std::filesystem::path> IconTheme::Scan::fileIn(std::size_t slot,
-                                                             const std::filesystem::path& root,
-                                                             std::string_view relative,
-                                                             std::string_view name) {
+void IconTheme::readAhead() const {
+    Scan scan(*this);
+    std::size_t slot = 0;
+    for (const Theme& theme : themes_) {
+        for (const Directory& directory : theme.directories)
+            scan.listingAt(slot++, theme.root, directory.path);
+    }
+    for (const auto& folder : pixmapDirectories_)
+        scan.listingAt(slot++, folder, {});
+}
+
+const IconTheme::Listing& IconTheme::Scan::listingAt(std::size_t slot, const std::filesystem::path& root,
+                                                     std::string_view relative) {
     auto& listing = seen_[slot];
     if (!listing)
         listing = theme_->listings_->checked(slot, generation_);
     if (!listing)
         listing =
             theme_->listings_->current(slot, root.parent_path(), folderPath(root, relative), generation_);
-    const std::uint8_t found = listing->extensionsOf(name);
+    return *listing;
+}
+
+std::optional<std::filesystem::path> IconTheme::Scan::fileIn(std::size_t slot,
+                                                             const std::filesystem::path& root,
+                                                             std::string_view relative,
+                                                             std::string_view name) {
+    const std::uint8_t found = listingAt(slot, root, relative).extensionsOf(name);
     if (found == 0)
         return std::nullopt;
     const std::filesystem::path folder = folderPath(root, relative);

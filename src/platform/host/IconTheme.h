@@ -33,6 +33,9 @@ public:
 
     // The file of the icon `name` closest to `size` pixels; nothing when no theme has it.
     std::optional<std::filesystem::path> lookup(std::string_view name, int size) const;
+    // Lists and watches every folder a lookup may look in, as lookups would, so that the first lookups
+    // (the first strip's icons, on the main thread) find them listed rather than list hundreds of folders.
+    void readAhead() const;
 
 private:
     struct Listing;
@@ -49,8 +52,11 @@ public:
     private:
         friend class IconTheme;
         explicit Scan(const IconTheme& theme);
-        // The file `name` with one of the readable extensions in the folder `relative` to `root` (the
-        // root itself when empty) at `slot`; the folder is looked at once a scan.
+        // The listing of the folder `relative` to `root` (the root itself when empty) at `slot`, looked at
+        // once a scan.
+        const Listing& listingAt(std::size_t slot, const std::filesystem::path& root,
+                                 std::string_view relative);
+        // The file `name` with one of the readable extensions in that folder.
         std::optional<std::filesystem::path> fileIn(std::size_t slot, const std::filesystem::path& root,
                                                     std::string_view relative, std::string_view name);
 
