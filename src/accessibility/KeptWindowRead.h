@@ -14,7 +14,8 @@ using SharedWindowRead = std::shared_ptr<const AXWindowReadResult>;
 
 // One application's last window read, handed back while its Accessibility says nothing that read answers has
 // changed since: at rest the frontmost poll would read the same windows twice a second. A platform that
-// cannot tell has every read made. Used from one thread.
+// cannot tell has every read made; a read made again that answers the same is handed back as the kept one.
+// Used from one thread.
 class KeptWindowRead {
 public:
     SharedWindowRead read(const AXWindowReader& reader, platform::Pid pid,

@@ -2,6 +2,11 @@
 #include "accessibility/KeptWindowRead.h"
 #include "support/ForwardingAccessibility.h"
 
+#include <algorithm>
+#include <functional>
+#include <tuple>
+#include <vector>
+
 namespace wrenfold::testing {
 namespace {
 
@@ -54,6 +59,46 @@ TEST_F(KeptWindowReadTest, IsHandedBackOnlyWhileTheGenerationAndTheTimeOutStay) 
     firstTitle();
     firstTitle();
     EXPECT_EQ(reads(), afterFirst + 4);
+}
+
+// The generation moves for a change anywhere on the desktop: a read made again that answers the same is the
+// kept one, and one that answers anything new is a new read, however often the generation moved between.
+TEST_F(KeptWindowReadTest, AReadMadeAgainIsTheKeptOneUntilItsAnswersChange) {
+    generations.generation = 1;
+    const auto first = kept.read(generationReader, mail, 0.1);
+    const auto afterFirst = reads();
+    generations.generation = 2;
+    EXPECT_EQ(kept.read(generationReader, mail, 0.1), first);
+    EXPECT_EQ(reads(), afterFirst + 1);
+
+    platform::WindowNumber drafts = 0;
+    const std::vector<
+        std::tuple<const char*, std::function<void()>, std::function<bool(const AXWindowReadResult&)>>>
+        changes{
+            {"retitled", [&] { desktop.setTitle(inbox, "Inbox (1)"); },
+             [](const AXWindowReadResult& read) { return read->front().titleRead.text() == "Inbox (1)"; }},
+            {"a window opened", [&] { drafts = open(mail, "Drafts"); },
+             [](const AXWindowReadResult& read) { return read->size() == 2; }},
+            {"minimized", [&] { desktop.setMinimized(drafts, true); },
+             [](const AXWindowReadResult& read) {
+                 return std::ranges::any_of(*read, &AXWindowSnapshot::isMinimized);
+             }},
+        };
+    auto generation = *generations.generation;
+    auto last = first;
+    for (const auto& [what, make, shows] : changes) {
+        SCOPED_TRACE(what);
+        make();
+        generations.generation = ++generation;
+        const auto read = kept.read(generationReader, mail, 0.1);
+        EXPECT_NE(read, last);
+        ASSERT_TRUE(*read);
+        EXPECT_TRUE(shows(*read));
+        // Nothing else changed: the read made next is this one again.
+        generations.generation = ++generation;
+        EXPECT_EQ(kept.read(generationReader, mail, 0.1), read);
+        last = read;
+    }
 }
 
 } // namespace
