@@ -3,6 +3,7 @@
 #include "platform/host/HostAllocatorPages.h"
 #include "platform/host/SandboxIdentity.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -43,9 +44,12 @@ void X11Seed::read(X11Connection::Accepted accepted) {
     HostAllocatorPages::useThreadCache(); // the first reading of every window, on the start's path
     // However the reading ends, those waiting for it go on.
     const struct Ended {
-        std::promise<void>& promise;
-        ~Ended() { promise.set_value(); }
-    } ended{readingEnded_};
+        X11Seed& seed;
+        ~Ended() {
+            seed.clientPidsAreKnown();
+            seed.readingEnded_.set_value();
+        }
+    } ended{*this};
     connection_ = X11Connection::adopt(accepted);
     auto& c = *connection_;
     reading_.hasWindowManager = c.windowManagerCheck().has_value();
@@ -63,8 +67,11 @@ void X11Seed::read(X11Connection::Accepted accepted) {
     // While held, the processes the server names as the windows' clients are read from /proc already (one
     // small request, then no more of the server): at 1,000 windows that is a few hundred processes, which
     // would otherwise follow the windows' facts. Those not read when the hold ends are read after the facts.
+    const auto clientPids = c.clientPidsTogether(reading_.stacking);
+    clientPids_.assign(clientPids.begin(), clientPids.end());
+    clientPidsAreKnown();
     std::map<Pid, ProcessFacts> readAhead;
-    for (const auto pid : c.clientPidsTogether(reading_.stacking)) {
+    for (const auto pid : clientPids) {
         if (proceedSignal_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
             break;
         readAhead.emplace(pid, readProcess(pid));
@@ -86,10 +93,19 @@ void X11Seed::askStartTimes(const Processes& processes) {
     if (startTimes_.joinable())
         return;
     startTimes_ = std::thread([this, &processes] {
-        readingEnd_.wait();
-        for (const auto& [pid, facts] : reading_.processes)
+        clientPidsKnown_.wait();
+        for (const auto pid : clientPids_)
             processes.startTime(pid);
+        readingEnd_.wait();
+        for (const auto& [pid, facts] : reading_.processes) {
+            if (!std::ranges::binary_search(clientPids_, pid))
+                processes.startTime(pid);
+        }
     });
+}
+
+void X11Seed::clientPidsAreKnown() {
+    std::call_once(clientPidsOnce_, [this] { clientPidsNamed_.set_value(); });
 }
 
 void X11Seed::proceed() {

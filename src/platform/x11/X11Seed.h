@@ -62,10 +62,13 @@ public:
     X11Seed(const X11Seed&) = delete;
     X11Seed& operator=(const X11Seed&) = delete;
 
-    // Once the reading has ended, asks `processes` for the start time of each process owning a listed
-    // window, on a thread of its own, so a table that keeps them (`HostProcesses`) answers the desktop's
-    // first admissions and the taskbar's first look at its running applications without reading /proc on the
-    // main thread. `processes` must outlive `take`. Before `take`, once at most.
+    // Asks `processes` for the start time of each process owning a listed window, on a thread of its own,
+    // so a table that keeps them (`HostProcesses`) answers the desktop's first admissions and the taskbar's
+    // first look at its running applications without reading /proc on the main thread. The processes the
+    // server names as the windows' clients are asked as soon as they are known, while the windows' facts are
+    // still being read, so `take` does not wait for their start times after the reading; the few the facts
+    // alone name (no server pid) once it has ended. `processes` must outlive `take`. Before `take`, once at
+    // most.
     void askStartTimes(const Processes& processes);
 
     // Lets the reading go on to the windows' facts; called once the toolkit's connection is made. Any thread,
@@ -78,12 +81,19 @@ public:
 private:
     explicit X11Seed(X11Connection::Accepted accepted);
     void read(X11Connection::Accepted accepted);
+    void clientPidsAreKnown();
 
     std::unique_ptr<X11Connection> connection_;
     Reading reading_;
     // Set once the reading has ended; `startTimes_` waits for it. Made before the reading's thread starts.
     std::promise<void> readingEnded_;
     std::shared_future<void> readingEnd_ = readingEnded_.get_future().share();
+    // The processes the server names as the listed windows' clients, set once asked (or the reading ended
+    // without them): `startTimes_` begins with them.
+    std::vector<Pid> clientPids_;
+    std::promise<void> clientPidsNamed_;
+    std::shared_future<void> clientPidsKnown_ = clientPidsNamed_.get_future().share();
+    std::once_flag clientPidsOnce_;
     // Set by `proceed`; the reading waits for it before the windows' facts.
     std::promise<void> proceeded_;
     std::shared_future<void> proceedSignal_ = proceeded_.get_future().share();

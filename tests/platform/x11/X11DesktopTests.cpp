@@ -395,7 +395,8 @@ TEST_F(X11DesktopTest, ASeedHasTheProcessesOfTheWindowsItReadEvenWhenOneClosedWh
 
 // The first reading takes in, beside the windows, what the desktop's start would otherwise ask on the main
 // thread: the root's screens, and the start times of the windows' processes, asked on the seed's side of a
-// table that keeps them before the desktop admits the applications.
+// table that keeps them before the desktop admits the applications. Those of the processes the server names
+// are asked while the seed is still held, so taking the reading does not wait for them after the facts.
 TEST_F(X11DesktopTest, ASeedReadsTheScreensAndTheStartTimesOfItsWindowsProcesses) {
     struct AskedProcesses final : Processes {
         explicit AskedProcesses(const Processes& table) : host(table) {}
@@ -429,10 +430,15 @@ TEST_F(X11DesktopTest, ASeedReadsTheScreensAndTheStartTimesOfItsWindowsProcesses
     auto seed = x11::X11Seed::begin(server->display().c_str());
     ASSERT_TRUE(seed) << seed.error();
     (*seed)->askStartTimes(asking);
+    const Pid pid = client->pid();
+    EXPECT_TRUE(waitUntil([&] {
+        std::lock_guard lock(asking.mutex);
+        return std::ranges::find(asking.asked, pid, &std::pair<Pid, std::thread::id>::first) !=
+               asking.asked.end();
+    })) << "not asked while the seed was held";
     auto connected = X11Desktop::connect(std::move(*seed), {scheduler, asking, log, nullptr});
     ASSERT_TRUE(connected) << connected.error();
     desktop = std::move(*connected);
-    const Pid pid = client->pid();
     const auto asked = [&] {
         std::lock_guard lock(asking.mutex);
         return asking.asked;
