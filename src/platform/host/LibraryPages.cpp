@@ -88,7 +88,28 @@ bool pin(const Library& library) {
     return dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_addr == library.base;
 }
 
-// The loaded libraries, each pinned; `pinned` holds where those pinned before are loaded, ascending.
+// Where the libraries loaded with the program lie, ascending, taken once before `main` and so before any
+// module was loaded: the loader never unloads one of those, so they need no pin, whose look-up by name walks
+// every loaded object and its dependencies (some 45,000 instructions a library, most of the first check's
+// own).
+const std::vector<std::uintptr_t>& loadedWithTheProgram() {
+    static const std::vector<std::uintptr_t> bases = [] {
+        std::vector<std::uintptr_t> loaded;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void* data) {
+                if (info->dlpi_addr != 0)
+                    static_cast<std::vector<std::uintptr_t>*>(data)->push_back(info->dlpi_addr);
+                return 0;
+            },
+            &loaded);
+        std::ranges::sort(loaded);
+        return loaded;
+    }();
+    return bases;
+}
+[[maybe_unused]] const auto& takenBeforeMain = loadedWithTheProgram();
+
+// The loaded libraries, each pinned; `pinned` holds where those that stay where they are lie, ascending.
 std::vector<Library> pinnedLibraries(std::vector<std::uintptr_t>& pinned) {
     std::vector<Library> libraries;
     dl_iterate_phdr(collect, &libraries);
@@ -240,6 +261,8 @@ bool everyWakeRuns(std::string_view path) {
     return std::ranges::any_of(kLibraries,
                                [file](std::string_view library) { return file.starts_with(library); });
 }
+
+LibraryPages::LibraryPages(PageTableReading reading) : reading_(reading), pinned_(loadedWithTheProgram()) {}
 
 const std::vector<LibraryPages::Segment>& LibraryPages::segments() {
     // Every library listed is pinned and stays where it is, so the list holds until another is loaded (or

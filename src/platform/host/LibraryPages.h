@@ -32,7 +32,7 @@ public:
         std::uintptr_t end = 0;
     };
 
-    explicit LibraryPages(PageTableReading reading = PageTableReading::scan) : reading_(reading) {}
+    explicit LibraryPages(PageTableReading reading = PageTableReading::scan);
 
     // Holds in `batch`, to be released with it, the clean file pages of every loaded library's read-only
     // segments but the pages kept; a page written since it was loaded (the process's own copy) is never held,
@@ -54,7 +54,8 @@ private:
     std::optional<std::pair<unsigned long long, unsigned long long>> listedAt_;
     // Page addresses, ascending.
     std::vector<std::uintptr_t> kept_;
-    // Where the libraries pinned so far are loaded, ascending.
+    // Where the libraries that stay where they are lie, ascending: those loaded with the program and those
+    // pinned so far.
     std::vector<std::uintptr_t> pinned_;
 };
 

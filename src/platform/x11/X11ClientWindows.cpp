@@ -70,6 +70,15 @@ std::vector<const ClientWindows::Client*> ClientWindows::placedOfApplication(Pid
 
 ClientWindows::Relisting ClientWindows::relist(std::vector<xcb_window_t> listed) {
     Relisting relisting;
+    relisting.reordered = stacking_ != listed;
+    // A restack usually moves one application's window past others': the rest keep their own order, and with
+    // it every answer a read of them gives.
+    std::vector<std::pair<Pid, std::vector<const Client*>>> orders;
+    if (relisting.reordered) {
+        orders.reserve(byApplication_.size());
+        for (const auto& [pid, windows] : byApplication_)
+            orders.emplace_back(pid, placedOfApplication(pid));
+    }
     for (auto& [window, client] : clients_)
         client.place = kUnlisted;
     unfollowedPlaces_.clear();
@@ -87,9 +96,12 @@ ClientWindows::Relisting ClientWindows::relist(std::vector<xcb_window_t> listed)
         if (client.place == kUnlisted)
             relisting.gone.push_back(window);
     }
-    if (stacking_ != listed) {
-        stacking_ = std::move(listed);
-        relisting.reordered = true;
+    if (!relisting.reordered)
+        return relisting;
+    stacking_ = std::move(listed);
+    for (const auto& [pid, order] : orders) {
+        if (placedOfApplication(pid) != order)
+            relisting.reorderedApplications.push_back(pid);
     }
     return relisting;
 }

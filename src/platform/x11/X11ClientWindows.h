@@ -35,11 +35,13 @@ public:
     };
 
     // The listed windows not followed yet, in the list's order, and the followed ones the list no longer
-    // names, by id; whether the order changed.
+    // names, by id; whether the order changed, and the applications whose windows' order among themselves
+    // did, by pid.
     struct Relisting {
         std::vector<xcb_window_t> added;
         std::vector<xcb_window_t> gone;
         bool reordered = false;
+        std::vector<Pid> reorderedApplications;
     };
 
     const WindowFacts* find(xcb_window_t window) const;

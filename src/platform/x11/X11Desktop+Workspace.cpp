@@ -97,6 +97,7 @@ void X11Desktop::WorkspaceService::markHidden(Pid pid, bool hidden) {
         if (!app || app->hiddenByUs == hidden)
             return;
         app->hiddenByUs = hidden;
+        state_.changedWindowsOf(pid);
         out.workspace.emplace_back(hidden ? WorkspaceEvent::didHideApplication
                                           : WorkspaceEvent::didUnhideApplication,
                                    state_.snapshot(*app));

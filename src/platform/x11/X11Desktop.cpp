@@ -468,8 +468,11 @@ std::pair<std::vector<xcb_window_t>, std::vector<xcb_window_t>>
 X11Desktop::State::relist(std::vector<xcb_window_t> listed) {
     std::lock_guard lock(mutex);
     auto relisting = clients.relist(std::move(listed));
-    if (relisting.reordered)
-        changedWindowList();
+    if (relisting.reordered) {
+        changedWindowsOf(std::nullopt);
+        for (const auto pid : relisting.reorderedApplications)
+            changedWindowsOf(pid);
+    }
     return {std::move(relisting.added), std::move(relisting.gone)};
 }
 
@@ -507,7 +510,9 @@ void X11Desktop::State::addClients(const std::vector<const WindowFacts*>& added,
                 moved.push_back(move);
         }
     }
-    changedWindowList();
+    for (const auto* facts : added)
+        changedWindowsOf(clients.applicationOf(facts->id));
+    changedWindowsOf(moved);
     moveWindows(moved, out);
     std::vector<std::pair<const WindowFacts*, Pid>> joining;
     for (const auto* facts : added) {
@@ -588,7 +593,8 @@ void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
     if (!erased)
         return;
     icons.erase(window);
-    changedWindowList();
+    changedWindowsOf(application);
+    changedWindowsOf(moved);
     maximizeSteps.erase(window);
     writtenFrames.erase(window);
     if (const auto pid = memberOf(*erased, application))
@@ -644,8 +650,11 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, std::optional<WindowF
     const auto was = memberOf(before);
     std::vector<x11::ClientWindows::Moved> moved;
     if (before != read) {
+        const auto had = clients.applicationOf(window);
         moved = clients.put(read);
-        changedWindowList();
+        changedWindowsOf(had);
+        changedWindowsOf(clients.applicationOf(window));
+        changedWindowsOf(moved);
     }
     const auto is = memberOf(read);
     if (was != is) {
@@ -692,7 +701,7 @@ void X11Desktop::State::applyTitle(xcb_window_t window, std::optional<std::optio
     if (!facts || facts->title == *title)
         return;
     clients.setTitle(window, std::move(*title));
-    changedWindowList();
+    changedWindowsOf(clients.applicationOf(window));
     if (const auto pid = memberOf(*facts))
         out.accessibility.emplace_back(windowElement(*pid, *facts), windowElement(*pid, *facts),
                                        std::string(ax::kTitleChanged));
@@ -709,8 +718,11 @@ void X11Desktop::State::syncActive(std::optional<xcb_window_t> now, Outbox& out)
         return facts ? memberOf(*facts) : std::nullopt;
     };
     const auto before = pidOf(active);
+    // The focus and the frontmost state of the applications of the window that had it and of the one that
+    // has it now.
+    changedWindowsOf(active ? clients.applicationOf(*active) : std::nullopt);
     active = now;
-    changedWindowList();
+    changedWindowsOf(now ? clients.applicationOf(*now) : std::nullopt);
     const auto after = pidOf(now);
     if (after)
         out.accessibility.emplace_back(AXElement(*after, AXElement::Kind::application),
@@ -901,7 +913,7 @@ X11Desktop::State::Application& X11Desktop::State::admit(Pid pid, const WindowFa
             info.localizedName = info.executableURL->filename().string();
     }
     auto& stored = applications.emplace(pid, std::move(app)).first->second;
-    changedWindowList();
+    changedWindowsOf(pid);
     if (out.heard)
         out.workspace.emplace_back(WorkspaceEvent::didLaunchApplication, snapshot(stored));
     return stored;

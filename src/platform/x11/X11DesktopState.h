@@ -14,6 +14,7 @@
 #include "platform/x11/X11Seed.h"
 #include "platform/x11/X11WindowIcons.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -213,7 +214,36 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // Moved, under the mutex, by every change of what a window list shows: the clients' facts, their order,
     // the current desktop, the applications that name them, the active window. Read without the lock.
     std::atomic<std::uint64_t> windowListGeneration = 0;
-    void changedWindowList() { windowListGeneration.fetch_add(1, std::memory_order_release); }
+    // Under the mutex, the window-list generation at the last change every application's read may answer
+    // differently after (the current desktop, the desktops' count), and at each application's last change of
+    // its own (its windows' facts, their order among themselves, which of them has the focus, the
+    // application itself): an application's kept read stays through the other applications' changes. An
+    // application's entry outlives it, so a generation once answered for a pid is never answered again after
+    // a change.
+    std::uint64_t everyApplicationChanged = 0;
+    std::map<Pid, std::uint64_t> applicationChanged;
+    void changedWindowList() {
+        everyApplicationChanged = windowListGeneration.fetch_add(1, std::memory_order_release) + 1;
+    }
+    // A change only the application's own reads answer; without one, a change of the list alone (a window of
+    // no application restacked).
+    void changedWindowsOf(std::optional<Pid> application) {
+        const auto generation = windowListGeneration.fetch_add(1, std::memory_order_release) + 1;
+        if (application)
+            applicationChanged[*application] = generation;
+    }
+    // The applications the windows counted in before and count in now.
+    void changedWindowsOf(const std::vector<x11::ClientWindows::Moved>& moved) {
+        for (const auto& move : moved) {
+            changedWindowsOf(move.before);
+            changedWindowsOf(clients.applicationOf(move.window));
+        }
+    }
+    std::uint64_t windowsGenerationOf(Pid pid) const {
+        std::lock_guard lock(mutex);
+        const auto own = applicationChanged.find(pid);
+        return std::max(everyApplicationChanged, own == applicationChanged.end() ? 0 : own->second);
+    }
     // Every client window the window manager lists, and its front-to-back order.
     x11::ClientWindows clients;
     // Windows shown as they were while the window manager is between the steps of a maximize change, each
@@ -294,9 +324,9 @@ public:
     // An application and the windows it lists are answered from the facts its windows' events keep current;
     // only a window the client list does not name yet is asked of the server, and the list names none such.
     bool answersWithoutWaiting(Pid) const override { return true; }
-    // Those facts move the window-list generation whenever they change, the active window included.
-    std::optional<std::uint64_t> windowsGeneration(Pid) const override {
-        return state_.windowListGeneration.load(std::memory_order_acquire);
+    // Those facts move the application's generation whenever they change, the active window included.
+    std::optional<std::uint64_t> windowsGeneration(Pid pid) const override {
+        return state_.windowsGenerationOf(pid);
     }
 
 private:

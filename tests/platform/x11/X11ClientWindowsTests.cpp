@@ -24,6 +24,8 @@ std::vector<xcb_window_t> ids(const std::vector<const WindowFacts*>& windows) {
     return list;
 }
 
+constexpr Pid kPids[] = {1, 2, 3};
+
 // The windows kept plainly, and each answer found by a walk of every window: what the index must agree with
 // after every change.
 class Walked {
@@ -39,7 +41,14 @@ public:
                 relisting.gone.push_back(window);
         }
         relisting.reordered = stacking_ != listed;
+        std::map<Pid, std::vector<xcb_window_t>> before;
+        for (const Pid pid : kPids)
+            before[pid] = ofProcess(pid, true);
         stacking_ = listed;
+        for (const Pid pid : kPids) {
+            if (ofProcess(pid, true) != before[pid])
+                relisting.reorderedApplications.push_back(pid);
+        }
         return relisting;
     }
     void put(const WindowFacts& facts) { clients_[facts.id] = facts; }
@@ -79,6 +88,7 @@ protected:
         EXPECT_EQ(indexed.added, expected.added);
         EXPECT_EQ(indexed.gone, expected.gone);
         EXPECT_EQ(indexed.reordered, expected.reordered);
+        EXPECT_EQ(indexed.reorderedApplications, expected.reorderedApplications);
         check();
     }
     void put(const WindowFacts& facts) {
@@ -93,7 +103,7 @@ protected:
     }
     void check() const {
         EXPECT_EQ(ids(windows.ordered()), walked.ordered());
-        for (const Pid pid : {1, 2, 3}) {
+        for (const Pid pid : kPids) {
             EXPECT_EQ(ids(windows.ofApplication(pid)), walked.ofProcess(pid, true)) << "pid " << pid;
             EXPECT_EQ(ids(windows.listedOfApplication(pid)), walked.ofProcess(pid, false)) << "pid " << pid;
         }
@@ -130,6 +140,9 @@ TEST_F(ClientWindowsTest, AProcessesWindowsAreTheWalksThroughOpensClosesRestacks
     relist({11, 20, 12, 10, 14});
     SCOPED_TRACE("the same list again, and closing what is not followed");
     relist({11, 20, 12, 10, 14});
+    SCOPED_TRACE("one application's windows swapped; then one raised past another's, whose own order stays");
+    relist({10, 11, 20, 12, 14});
+    relist({11, 10, 20, 12, 14});
     erase(99);
     SCOPED_TRACE("every window closed");
     relist({});

@@ -546,6 +546,95 @@ TEST_F(X11DesktopTest, TheWindowsGenerationMovesWithEveryChangeAReadAnswers) {
     }
 }
 
+// Each application's generation moves with what its own read answers, and stays through another
+// application's changes: a burst elsewhere does not have every kept read made again.
+TEST_F(X11DesktopTest, AnApplicationsWindowsGenerationStaysThroughAnotherApplicationsChanges) {
+    auto& ax = desktop->accessibility();
+    testing::X11TestClient other(server->display());
+    const auto mine = static_cast<Pid>(client->pid());
+    const auto theirs = static_cast<Pid>(other.pid());
+    const auto listed = [&](Pid pid, WindowNumber window) {
+        const auto windows = ax.copyAttributeValue(ax.createApplication(pid), ax::kWindows);
+        const auto list = windows ? windows->elementList() : std::nullopt;
+        return list &&
+               std::ranges::find(*list, AXElement(pid, AXElement::Kind::window, window)) != list->end();
+    };
+    // The window itself has the focus (an application's focused window is its front one when it has none).
+    const auto focused = [&](Pid pid, WindowNumber window) {
+        return ax.copyAttributeValue(AXElement(pid, AXElement::Kind::window, window), ax::kFocused) ==
+               AXValue(true);
+    };
+    const auto first = client->open("Wrentest", "Mine");
+    const auto second = client->open("Wrentest", "Mine too");
+    const auto theirFirst = other.open("Othertest", "Theirs");
+    // The window manager focuses the window it mapped last.
+    ASSERT_TRUE(waitUntil([&] {
+        return listed(mine, first) && listed(mine, second) && listed(theirs, theirFirst) &&
+               desktop->workspace().frontmostPid() == theirs;
+    }));
+    WindowNumber theirSecond = 0;
+    WindowNumber dialog = 0;
+    struct Step {
+        std::string name;
+        std::function<void()> act;
+        std::function<bool()> done;
+        bool mineMoves;
+        std::optional<bool> theirsMoves; // nothing: the window manager's focus decides
+    };
+    const std::vector<Step> steps{
+        {"their window retitled", [&] { other.send("title " + std::to_string(theirFirst) + " Renamed"); },
+         [&] {
+             return ax.copyAttributeValue(AXElement(theirs, AXElement::Kind::window, theirFirst),
+                                          ax::kTitle) == AXValue("Renamed");
+         },
+         false, true},
+        {"their window moved",
+         [&] { other.send("frame " + std::to_string(theirFirst) + " 300 200 500 400"); },
+         [&] {
+             return ax.copyAttributeValue(AXElement(theirs, AXElement::Kind::window, theirFirst),
+                                          ax::kPosition) == AXValue(Point(300, 200));
+         },
+         false, true},
+        {"a window of theirs opened, and focused from theirs",
+         [&] { theirSecond = other.open("Othertest", "Theirs too"); },
+         [&] { return theirSecond != 0 && focused(theirs, theirSecond); }, false, true},
+        {"one of mine activated and raised", [&] { client->send("activate " + std::to_string(first)); },
+         // Raised too: the stacking list can come in a later batch than the focus.
+         [&] {
+             const auto windows = ax.copyAttributeValue(ax.createApplication(mine), ax::kWindows);
+             const auto list = windows ? windows->elementList() : std::nullopt;
+             return focused(mine, first) && list && !list->empty() &&
+                    list->front() == AXElement(mine, AXElement::Kind::window, first);
+         },
+         true, true},
+        {"their window iconified", [&] { other.send("iconify " + std::to_string(theirFirst)); },
+         [&] {
+             return ax.copyAttributeValue(AXElement(theirs, AXElement::Kind::window, theirFirst),
+                                          ax::kMinimized) == AXValue(true);
+         },
+         false, true},
+        {"their process's dialog for my window",
+         [&] {
+             const auto answer = other.send("dialog " + std::to_string(first) + " Othertest Pick");
+             if (answer && answer->starts_with("window "))
+                 dialog = static_cast<WindowNumber>(std::stoul(answer->substr(7)));
+         },
+         [&] { return dialog != 0 && listed(mine, dialog); }, true, std::nullopt},
+    };
+    const auto generation = [&](Pid pid) { return ax.windowsGeneration(pid).value_or(0); };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto mineBefore = generation(mine);
+        const auto theirsBefore = generation(theirs);
+        step.act();
+        ASSERT_TRUE(waitUntil(step.done));
+        EXPECT_EQ(generation(mine) != mineBefore, step.mineMoves);
+        if (step.theirsMoves) {
+            EXPECT_EQ(generation(theirs) != theirsBefore, *step.theirsMoves);
+        }
+    }
+}
+
 TEST_F(X11DesktopTest, TheFrontmostPidIsTheFrontmostApplicationsThroughEachChangeOfTheActiveWindow) {
     testing::X11TestClient other(server->display());
     const auto mine = client->open("Wrentest", "Mine");
