@@ -1,5 +1,6 @@
 #include "strip/ScreenRectReader.h"
 
+#include "panels/TaskbarPanel.h"
 #include "platform/ui/ScreenCoordinates.h"
 
 #include <QEvent>
@@ -86,11 +87,13 @@ bool ScreenRectReader::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == observedWindow_ && event->type() == QEvent::Move) {
         queueImmediateRect();
     }
+    if (event->type() == TaskbarPanel::withdrawalEvent() && watched == view_.window())
+        viewDidMoveToWindow();
     return false;
 }
 
 bool ScreenRectReader::inWindow() const {
-    return view_.isVisible();
+    return TaskbarPanel::showsOnScreen(view_);
 }
 
 std::optional<platform::Rect> ScreenRectReader::read() const {
@@ -161,7 +164,8 @@ void ScreenRectReader::cancelPendingDeliveries(bool invalidate) {
 
 void ScreenRectReader::installWindowObservers() {
     removeWindowObservers();
-    if (!inWindow())
+    // Still watched while its panel is withdrawn, to hear of the return.
+    if (!view_.isVisible())
         return;
     QWidget* window = view_.window();
     // The view's own moves already count as layout.
