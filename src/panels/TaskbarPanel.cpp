@@ -182,27 +182,24 @@ void TaskbarPanel::setContent(QWidget* content) {
         return;
     content->setParent(this);
     content->setGeometry(contentArea());
-    content->show();
+    content->setVisible(!withdrawn_);
 }
 
 void TaskbarPanel::orderFront() {
     if (!isVisible() && roles_)
         roles_->assign(static_cast<platform::WindowNumber>(winId()), role_);
+    if (withdrawn_) {
+        setUpdatesEnabled(true);
+        if (content_)
+            content_->show();
+    }
     // Cut before the first frame, so a display without translucency never shows it whole.
     followTranslucency();
     publishInputArea();
     // Mapped again as it was withdrawn, unless the toolkit hid it meanwhile: the toolkit, which kept it
     // shown, paints it when it is exposed.
-    const bool wasWithdrawn = std::exchange(withdrawn_, false);
-    if (!wasWithdrawn || !isVisible() || !roles_->orderWindow(windowNumber(), true))
+    if (!std::exchange(withdrawn_, false) || !isVisible() || !roles_->orderWindow(windowNumber(), true))
         show();
-    if (wasWithdrawn) {
-        QEvent returned(withdrawalEvent());
-        QCoreApplication::sendEvent(this, &returned);
-    }
-    // What changed while withdrawn is painted now; unchanged, the window's kept image is shown as it was.
-    if (std::exchange(updateHeld_, false))
-        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     raise();
     publishReservedBand();
     if (blursBehind_)
@@ -233,14 +230,16 @@ void TaskbarPanel::publishBlur(QSizeF area) {
 
 void TaskbarPanel::orderOut() {
     // Once shown by the toolkit, a window the platform maps and withdraws without waiting for the server is
-    // kept shown in the toolkit, its content included, and only withdrawn; others the toolkit hides. Hiding
-    // the content would leave the whole window to repaint on return, and that first paint waits for the
-    // server to confirm the window's last image upload. What asks whether the content is on the screen
-    // (its pointer tracking, its place on the screen) asks `showsOnScreen` and hears of the change.
+    // kept shown in the toolkit and only withdrawn; others the toolkit hides.
+    // Its content hides with it, so what asks whether the content is shown (its pointer tracking, its place
+    // on the screen) finds it hidden as after the toolkit's hide.
     if (isVisible() && !withdrawn_ && roles_ && roles_->orderWindow(windowNumber(), false)) {
         withdrawn_ = true;
-        QEvent withdrawn(withdrawalEvent());
-        QCoreApplication::sendEvent(this, &withdrawn);
+        // Nothing is painted while it is withdrawn: the toolkit, which still takes it for shown, would paint
+        // the content's hiding (and every frame after) into a window the server no longer shows.
+        setUpdatesEnabled(false);
+        if (content_)
+            content_->hide();
     } else if (!withdrawn_) {
         hide();
     }
@@ -332,26 +331,6 @@ void TaskbarPanel::followTranslucencyEverywhere() {
         if (auto* panel = dynamic_cast<TaskbarPanel*>(window))
             panel->followTranslucency();
     }
-}
-
-QEvent::Type TaskbarPanel::withdrawalEvent() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
-bool TaskbarPanel::showsOnScreen(const QWidget& widget) {
-    const auto* panel = dynamic_cast<const TaskbarPanel*>(widget.window());
-    return widget.isVisible() && (!panel || !panel->withdrawn_);
-}
-
-bool TaskbarPanel::event(QEvent* event) {
-    // Nothing is painted while withdrawn, into a window the server no longer shows: what was marked to
-    // repaint stays marked until the panel comes back.
-    if (event->type() == QEvent::UpdateRequest && withdrawn_) {
-        updateHeld_ = true;
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 void TaskbarPanel::paintEvent(QPaintEvent* event) {

@@ -4,7 +4,6 @@
 #include "platform/PanelWindowRoles.h"
 #include "platform/WindowNumber.h"
 
-#include <QEvent>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -74,11 +73,6 @@ public:
     void orderFront();
     void orderOut();
     bool isOrderedIn() const { return isVisible() && !withdrawn_; }
-    // Sent to a panel as it is withdrawn and as it comes back: its content stays shown to the toolkit
-    // meanwhile, so what watches the panel learns from this event that `showsOnScreen` changed.
-    static QEvent::Type withdrawalEvent();
-    // Whether `widget` is shown and its window is on the screen: false inside a withdrawn panel.
-    static bool showsOnScreen(const QWidget& widget);
 
     // The band at the bottom of its display (screen coordinates) that the panel keeps free of other windows
     // while it is ordered in; none reserves nothing. `primaryScreenMaxY` flips it as for `setFrame`.
@@ -110,7 +104,6 @@ public:
     static void followTranslucencyEverywhere();
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -148,8 +141,6 @@ private:
     int putBacks_ = 0;
     // Withdrawn by the platform while the toolkit keeps the window shown.
     bool withdrawn_ = false;
-    // A repaint was asked for while withdrawn: it is asked again on return.
-    bool updateHeld_ = false;
     bool putBackPending_ = false;
     double alpha_ = 1;
     bool ignoresMouseEvents_ = false;

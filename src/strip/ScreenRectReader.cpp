@@ -1,6 +1,5 @@
 #include "strip/ScreenRectReader.h"
 
-#include "panels/TaskbarPanel.h"
 #include "platform/ui/ScreenCoordinates.h"
 
 #include <QEvent>
@@ -87,13 +86,11 @@ bool ScreenRectReader::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == observedWindow_ && event->type() == QEvent::Move) {
         queueImmediateRect();
     }
-    if (event->type() == TaskbarPanel::withdrawalEvent() && watched == view_.window())
-        viewDidMoveToWindow();
     return false;
 }
 
 bool ScreenRectReader::inWindow() const {
-    return TaskbarPanel::showsOnScreen(view_);
+    return view_.isVisible();
 }
 
 std::optional<platform::Rect> ScreenRectReader::read() const {
@@ -164,8 +161,7 @@ void ScreenRectReader::cancelPendingDeliveries(bool invalidate) {
 
 void ScreenRectReader::installWindowObservers() {
     removeWindowObservers();
-    // Still watched while its panel is withdrawn, to hear of the return.
-    if (!view_.isVisible())
+    if (!inWindow())
         return;
     QWidget* window = view_.window();
     // The view's own moves already count as layout.

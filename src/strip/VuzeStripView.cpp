@@ -8,7 +8,6 @@
 #include "chips/NativeMenuHost.h"
 #include "chips/StripFileDropEvents.h"
 #include "diagnostics/HoverTrace.h"
-#include "panels/TaskbarPanel.h"
 #include "stores/AppSettingsStore.h"
 #include "strip/StripChipDrags.h"
 #include "strip/StripRepaintArea.h"
@@ -168,7 +167,7 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
         .activation = services.activation,
         .hoverTrace = services.hoverTrace,
         .mouseLocation = services.mouseLocation,
-        .isVisible = [this] { return TaskbarPanel::showsOnScreen(*this); },
+        .isVisible = [this] { return isVisible(); },
         .feed = *feed_,
         .presenter = *presenter_,
         .animator = *animator_,

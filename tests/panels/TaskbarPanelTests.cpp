@@ -158,10 +158,9 @@ TEST_F(TaskbarPanelCutTest, APanelShownAgainUnchangedKeepsItsCutWithoutRendering
     EXPECT_EQ(shown(), QRegion(0, 0, 40, 30));
 }
 
-// A panel the platform withdraws paints nothing while it is withdrawn and keeps the cut it was shown with.
-// Back unchanged, it is not painted again (the window's kept image shows as it was); back after a change
-// made meanwhile, the change is painted.
-TEST_F(TaskbarPanelCutTest, APanelWithdrawnByThePlatformPaintsOnlyWhatChangedMeanwhileWhenItComesBack) {
+// A panel the platform withdraws paints nothing while it is withdrawn, its content's hiding included: it
+// keeps the cut it was shown with, and paints when it comes back.
+TEST_F(TaskbarPanelCutTest, APanelWithdrawnByThePlatformPaintsNothingUntilItComesBack) {
     // Counts the panel's own paints.
     struct PaintCount final : QObject {
         int paints = 0;
@@ -172,8 +171,6 @@ TEST_F(TaskbarPanelCutTest, APanelWithdrawnByThePlatformPaintsOnlyWhatChangedMea
     } panelPaints;
     panel.installEventFilter(&panelPaints);
     roles.setMapsWindows(true);
-    std::uint64_t revision = 1;
-    panel.setContentRevision([&revision] { return revision; });
     blob->drawn = QRect(20, 20, 80, 40);
     const auto settle = [] {
         for (int turn = 0; turn < 5; ++turn)
@@ -184,36 +181,27 @@ TEST_F(TaskbarPanelCutTest, APanelWithdrawnByThePlatformPaintsOnlyWhatChangedMea
     const auto cut = shown();
     ASSERT_TRUE(cut && cut->contains(QRect(20, 20, 80, 40)));
     ASSERT_GT(panelPaints.paints, 0);
-    const int unchangedPaints = panelPaints.paints;
-    const int contentPaints = blob->paints;
 
     panel.orderOut();
+    const int paints = panelPaints.paints;
+    const int contentPaints = blob->paints;
+    blob->drawn = QRect(10, 10, 100, 60);
+    blob->update();
     settle();
-    panel.orderFront();
-    settle();
-    EXPECT_EQ(panelPaints.paints, unchangedPaints);
+    EXPECT_EQ(panelPaints.paints, paints);
     EXPECT_EQ(blob->paints, contentPaints);
     EXPECT_EQ(shown(), cut);
 
-    panel.orderOut();
-    blob->drawn = QRect(10, 10, 100, 60);
-    ++revision;
-    blob->update();
-    settle();
-    EXPECT_EQ(panelPaints.paints, unchangedPaints);
-    EXPECT_EQ(shown(), cut);
-
     panel.orderFront();
     settle();
-    EXPECT_GT(panelPaints.paints, unchangedPaints);
+    EXPECT_GT(blob->paints, contentPaints);
     EXPECT_NE(shown(), cut);
-    EXPECT_TRUE(shown() && shown()->contains(QRect(10, 10, 100, 60)));
 }
 
-// Where the platform maps and withdraws a panel's window itself, the toolkit keeps the panel and its content
-// shown while it is withdrawn; the panel counts as ordered out, its content as off the screen (nothing tracks
-// the pointer over it) and it keeps no band. A panel the toolkit hid meanwhile is shown by the toolkit again.
-TEST(TaskbarPanelWithdrawal, APanelWithdrawnByThePlatformIsOrderedOutAndOffTheScreen) {
+// Where the platform maps and withdraws a panel's window itself, the toolkit keeps the panel shown while it
+// is withdrawn; the panel counts as ordered out, its content is hidden (nothing tracks the pointer over it)
+// and keeps no band. A panel the toolkit hid meanwhile is shown by the toolkit again.
+TEST(TaskbarPanelWithdrawal, APanelWithdrawnByThePlatformIsOrderedOutWithItsContentHidden) {
     platform::RecordingPanelWindowRoles roles;
     roles.setMapsWindows(true);
     TaskbarPanel panel{TaskbarPanel::Kind::plain, QStringLiteral("strip"), TaskbarPanel::Role::dock, &roles};
@@ -226,13 +214,12 @@ TEST(TaskbarPanelWithdrawal, APanelWithdrawnByThePlatformIsOrderedOutAndOffTheSc
     ASSERT_TRUE(panel.isVisible());
     EXPECT_EQ(roles.mapped(window), std::nullopt);
     ASSERT_TRUE(roles.reservedBand(window));
-    EXPECT_TRUE(TaskbarPanel::showsOnScreen(*content));
 
     panel.orderOut();
     EXPECT_EQ(roles.mapped(window), false);
     EXPECT_TRUE(panel.isVisible());
     EXPECT_FALSE(panel.isOrderedIn());
-    EXPECT_FALSE(TaskbarPanel::showsOnScreen(*content));
+    EXPECT_FALSE(content->isVisible());
     EXPECT_EQ(roles.reservedBand(window), std::nullopt);
     panel.orderOut();
     EXPECT_EQ(roles.mapped(window), false);
@@ -240,7 +227,7 @@ TEST(TaskbarPanelWithdrawal, APanelWithdrawnByThePlatformIsOrderedOutAndOffTheSc
     panel.orderFront();
     EXPECT_EQ(roles.mapped(window), true);
     EXPECT_TRUE(panel.isOrderedIn());
-    EXPECT_TRUE(TaskbarPanel::showsOnScreen(*content));
+    EXPECT_TRUE(content->isVisible());
     EXPECT_TRUE(roles.reservedBand(window));
 
     panel.orderOut();
@@ -248,7 +235,7 @@ TEST(TaskbarPanelWithdrawal, APanelWithdrawnByThePlatformIsOrderedOutAndOffTheSc
     panel.orderFront();
     EXPECT_TRUE(panel.isVisible());
     EXPECT_TRUE(panel.isOrderedIn());
-    EXPECT_TRUE(TaskbarPanel::showsOnScreen(*content));
+    EXPECT_TRUE(content->isVisible());
     EXPECT_EQ(roles.mapped(window), false);
 }
 

@@ -1,8 +1,5 @@
 #include "strip/ScreenRectReader.h"
 
-#include "panels/TaskbarPanel.h"
-#include "platform/sim/RecordingPanelWindowRoles.h"
-
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -168,36 +165,6 @@ TEST_F(ScreenRectReaderTest, AViewNeverShownReportsNothingAndAReleasedReaderIsNo
     delete reader;
     deliveries.runTurn(/*evenCancelled=*/true);
     EXPECT_TRUE(seen.empty());
-}
-
-// A panel the platform withdraws keeps its content shown to the toolkit: the reader counts it off the screen
-// all the same, and reads it again as the panel comes back.
-TEST(ScreenRectReaderInAPanel, APanelWithdrawnByThePlatformIsOffTheScreenUntilItComesBack) {
-    HeldDeliveries deliveries;
-    platform::RecordingPanelWindowRoles roles;
-    roles.setMapsWindows(true);
-    TaskbarPanel panel{TaskbarPanel::Kind::plain, QStringLiteral("strip"), TaskbarPanel::Role::dock, &roles};
-    panel.setFrame(Rect(300, 500, 200, 100), 1000);
-    auto* view = new QWidget;
-    panel.setContent(view);
-    std::vector<Rect> seen;
-    new ScreenRectReader(*view, {.scheduler = deliveries, .primaryScreenMaxY = [] { return 1000.0; }},
-                         [&seen](const Rect& rect) { seen.push_back(rect); });
-    panel.orderFront();
-    deliveries.runTurn();
-    ASSERT_EQ(seen, std::vector{Rect(300, 500, 200, 100)});
-
-    panel.setFrame(Rect(400, 500, 200, 100), 1000);
-    ASSERT_EQ(deliveries.pending(), 1u);
-    panel.orderOut();
-    EXPECT_EQ(deliveries.pending(), 0u);
-    panel.setFrame(Rect(500, 500, 200, 100), 1000);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(deliveries.pending(), 0u);
-
-    panel.orderFront();
-    deliveries.runTurn();
-    EXPECT_EQ(seen, (std::vector{Rect(300, 500, 200, 100), Rect(500, 500, 200, 100)}));
 }
 
 } // namespace
