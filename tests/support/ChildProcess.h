@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +19,9 @@ namespace wrenfold::testing {
     EXPECT_EXIT(                                                                                             \
         {                                                                                                    \
             ::alarm(30);                                                                                     \
-            std::_Exit((body)() ? 0 : 1);                                                                    \
+            const bool passed = (body)();                                                                    \
+            ::wrenfold::testing::TempDir::removeThoseOfThisProcess();                                        \
+            std::_Exit(passed ? 0 : 1);                                                                      \
         },                                                                                                   \
         ::testing::ExitedWithCode(0), "")
 
