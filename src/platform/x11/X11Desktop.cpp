@@ -6,6 +6,7 @@
 #include <xcb/randr.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace wrenfold::platform {
 
@@ -515,9 +516,11 @@ void X11Desktop::State::addClients(const std::vector<const WindowFacts*>& added,
     changedWindowsOf(moved);
     moveWindows(moved, out);
     std::vector<std::pair<const WindowFacts*, Pid>> joining;
+    // A set, not a look-up in `joining`: the desktop's start adds every window at once.
+    std::unordered_set<const WindowFacts*> seen;
     for (const auto* facts : added) {
         const auto* followed = clients.find(facts->id);
-        if (std::ranges::find(joining, followed, &std::pair<const WindowFacts*, Pid>::first) != joining.end())
+        if (!seen.insert(followed).second)
             continue;
         if (const auto pid = memberOf(*followed))
             joining.emplace_back(followed, *pid);
