@@ -40,8 +40,11 @@ std::string_view withoutSuffix(std::string_view text, std::string_view suffix) {
     return text;
 }
 
-std::string baseName(std::string_view program) {
-    return std::filesystem::path(program).filename().string();
+// The file name of a program named by a path, without making a path object: taken for every entry and
+// every window as windows are matched.
+std::string_view fileNameOf(std::string_view program) {
+    const auto slash = program.rfind('/');
+    return slash == std::string_view::npos ? program : program.substr(slash + 1);
 }
 
 // Programs that run another program: their name says nothing about the application.
@@ -64,11 +67,11 @@ std::vector<std::string> processNames(const WindowIdentityHints& hints) {
     };
     std::string executableName = hints.executable ? hints.executable->filename().string() : std::string();
     if (!hints.commandLine.empty())
-        add(baseName(hints.commandLine.front()));
+        add(std::string(fileNameOf(hints.commandLine.front())));
     add(executableName);
     const bool interpreted =
         (!executableName.empty() && isLauncherOrInterpreter(executableName)) ||
-        (!hints.commandLine.empty() && isLauncherOrInterpreter(baseName(hints.commandLine.front())));
+        (!hints.commandLine.empty() && isLauncherOrInterpreter(fileNameOf(hints.commandLine.front())));
     if (interpreted) {
         const auto script =
             std::ranges::find_if(hints.commandLine | std::views::drop(1),
@@ -87,14 +90,15 @@ Likeness executableLikeness(const DesktopApplication& entry, const WindowIdentit
                             const std::vector<std::string>& names, const ProgramLocator& locate) {
     if (entry.executable.empty())
         return Likeness::none;
-    const std::string program = baseName(entry.executable);
+    const std::string_view program = fileNameOf(entry.executable);
     if (isLauncherOrInterpreter(program))
         return Likeness::none;
     std::optional<std::filesystem::path> located = locate ? locate(entry.executable) : std::nullopt;
     if (located && hints.executable && *located == *hints.executable)
         return Likeness::exact;
+    const std::string locatedName = located ? located->filename().string() : std::string();
     for (const std::string& name : names) {
-        if (name == program || (located && name == located->filename().string()))
+        if (name == program || (located && name == locatedName))
             return Likeness::exact;
     }
     return Likeness::none;
@@ -196,8 +200,8 @@ std::optional<std::string> fallbackApplicationIdentifier(const WindowIdentityHin
     }
     if (hints.executable && !hints.executable->filename().empty())
         return identifier(hints.executable->filename().string());
-    if (!hints.commandLine.empty() && !baseName(hints.commandLine.front()).empty())
-        return identifier(baseName(hints.commandLine.front()));
+    if (!hints.commandLine.empty() && !fileNameOf(hints.commandLine.front()).empty())
+        return identifier(fileNameOf(hints.commandLine.front()));
     return std::nullopt;
 }
 
