@@ -77,8 +77,8 @@ TEST(ProgramPages, TheExecutablesReadOnlyPagesLeaveTheResidentSetAndItsDataStays
     const Residence before = residenceOfMappingsOf(file);
     ASSERT_GT(before.readOnly, 256) << "the test's own run should have mapped much of its code";
     PageReleaseBatch batch;
-    EXPECT_GT(unmapProgramReadOnlyPages(batch), 0U);
-    EXPECT_EQ(batch.heldCount(), 0U);
+    EXPECT_GT(holdProgramReadOnlyPages(batch), 0U);
+    batch.release();
     const Residence after = residenceOfMappingsOf(file);
     EXPECT_LT(after.readOnly, before.readOnly / 2);
     EXPECT_GE(after.writable, before.writable);

@@ -84,14 +84,17 @@ std::vector<PageRange> programReadOnlyPages(std::uintptr_t keptCodeEnd) {
     return std::move(collection.ranges);
 }
 
-std::size_t unmapProgramReadOnlyPages(PageReleaseBatch& batch) {
+std::size_t holdProgramReadOnlyPages(PageReleaseBatch& batch) {
     if (tracerAttached())
         return 0;
     // Clean file pages only (the loader never writes into a segment without write permission), so dropping
     // them loses nothing.
-    for (const PageRange& range : programReadOnlyPages(restCodeEnd()))
+    std::size_t held = 0;
+    for (const PageRange& range : programReadOnlyPages(restCodeEnd())) {
         batch.hold(reinterpret_cast<void*>(range.start), range.length);
-    return batch.release();
+        held += range.length;
+    }
+    return held;
 }
 
 } // namespace wrenfold::platform

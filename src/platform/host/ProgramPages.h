@@ -29,10 +29,10 @@ class PageReleaseBatch;
 // loaded from there under names of their own.
 bool isProgramModule(std::string_view path);
 
-// Unmaps the pages of `programReadOnlyPages` but the code a wake at rest runs from the process (they stay in
-// the file cache and map again on their next use), with whatever `batch` holds, and returns the bytes
-// covered; nothing while a debugger is attached, whose breakpoints are written into the code pages and would
-// be lost with them.
-std::size_t unmapProgramReadOnlyPages(PageReleaseBatch& batch);
+// Holds in `batch`, to be unmapped from the process at its release, the pages of `programReadOnlyPages` but
+// the code a wake at rest runs (they stay in the file cache and map again on their next use), and returns the
+// bytes held; nothing while a debugger is attached, whose breakpoints are written into the code pages and
+// would be lost with them.
+std::size_t holdProgramReadOnlyPages(PageReleaseBatch& batch);
 
 } // namespace wrenfold::platform

@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -18,6 +21,39 @@
 extern "C" {
 const char* malloc_conf = "narenas:1,dirty_decay_ms:-1,muzzy_decay_ms:-1";
 }
+
+namespace {
+std::atomic<int> batchReleases = 0;
+} // namespace
+
+#if defined(__x86_64__)
+// Stands in for the C library's `syscall` in this program, counting the batched releases asked for (each one
+// flush of the TLB), and makes the call itself.
+extern "C" long syscall(long number, ...) noexcept {
+    va_list list;
+    va_start(list, number);
+    std::array<long, 6> arguments{};
+    for (long& argument : arguments)
+        argument = va_arg(list, long);
+    va_end(list);
+    if (number == SYS_process_madvise)
+        ++batchReleases;
+    register long fourth asm("r10") = arguments[3];
+    register long fifth asm("r8") = arguments[4];
+    register long sixth asm("r9") = arguments[5];
+    long result = 0;
+    asm volatile("syscall"
+                 : "=a"(result)
+                 : "a"(number), "D"(arguments[0]), "S"(arguments[1]), "d"(arguments[2]), "r"(fourth),
+                   "r"(fifth), "r"(sixth)
+                 : "rcx", "r11", "memory");
+    if (result < 0 && result > -4096) {
+        errno = static_cast<int>(-result);
+        return -1;
+    }
+    return result;
+}
+#endif
 
 using namespace wrenfold::platform;
 
@@ -126,3 +162,33 @@ TEST(HostAllocatorPages, LibraryPagesTheRestMappedAgainStayAtTheNextReturn) {
     EXPECT_TRUE(page_table::mapped(8));
     EXPECT_FALSE(page_table::mapped(150));
 }
+
+// The quiet check's pages (the allocator's free runs, the libraries' and the program's) go back in one
+// release, which the system ends with one flush of the TLB rather than one each: the free runs leave the
+// resident set, the live blocks keep their contents, and the library's pages are unmapped with them.
+TEST(HostAllocatorPages, TheFreeRunsAndTheProgramsPagesGoBackInOneRelease) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "counts the releases through the x86-64 system call";
+#endif
+    HostAllocatorPages pages;
+    std::vector<unsigned char*> blocks;
+    for (std::size_t i = 0; i < 200; ++i)
+        blocks.push_back(filledBlock(static_cast<unsigned char>(i % 251 + 1)));
+    for (std::size_t i = 0; i < blocks.size(); i += 2) {
+        std::free(blocks[i]);
+        blocks[i] = nullptr;
+    }
+    page_table::touch(0, kPageTablePages);
+    const long before = residentBytes();
+    const int releasesBefore = batchReleases;
+    pages.returnAllPages();
+    EXPECT_EQ(batchReleases - releasesBefore, 1);
+    EXPECT_GT(before - residentBytes(), static_cast<long>(100 * kBlock * 3 / 4));
+    EXPECT_FALSE(page_table::mapped(0));
+    EXPECT_FALSE(page_table::mapped(kPageTablePages - 1));
+    for (std::size_t i = 1; i < blocks.size(); i += 2)
+        ASSERT_TRUE(holds(blocks[i], static_cast<unsigned char>(i % 251 + 1))) << "block " << i;
+    for (auto* block : blocks)
+        std::free(block);
+}
+
