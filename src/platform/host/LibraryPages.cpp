@@ -31,7 +31,47 @@ struct Library {
     std::string name;
     std::uintptr_t base = 0;
     std::vector<LibraryPages::Segment> segments;
+    // The name the loader knows it by (its DT_SONAME, else its file's), and those of the libraries it was
+    // linked against (DT_NEEDED).
+    std::string soname;
+    std::vector<std::string> needs;
 };
+
+std::string_view fileName(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+}
+
+// Reads the library's own name and the names it needs from its dynamic section, copied while the loader lists
+// it (and so cannot unload it).
+void readDependencies(const dl_phdr_info& info, Library& library) {
+    const ElfW(Dyn)* dynamic = nullptr;
+    for (int i = 0; i < info.dlpi_phnum; ++i) {
+        if (info.dlpi_phdr[i].p_type == PT_DYNAMIC)
+            dynamic = reinterpret_cast<const ElfW(Dyn)*>(info.dlpi_addr + info.dlpi_phdr[i].p_vaddr);
+    }
+    library.soname = std::string(fileName(library.name));
+    if (!dynamic)
+        return;
+    std::uintptr_t strings = 0;
+    for (const ElfW(Dyn)* entry = dynamic; entry->d_tag != DT_NULL; ++entry) {
+        if (entry->d_tag == DT_STRTAB)
+            strings = entry->d_un.d_ptr;
+    }
+    if (strings == 0)
+        return;
+    // The loader relocates the table's address in place where the dynamic section is writable (as on x86-64),
+    // else it is still the offset from the library's base.
+    if (strings < info.dlpi_addr)
+        strings += info.dlpi_addr;
+    for (const ElfW(Dyn)* entry = dynamic; entry->d_tag != DT_NULL; ++entry) {
+        const char* text = reinterpret_cast<const char*>(strings + entry->d_un.d_val);
+        if (entry->d_tag == DT_NEEDED)
+            library.needs.emplace_back(text);
+        else if (entry->d_tag == DT_SONAME)
+            library.soname = text;
+    }
+}
 
 int collect(dl_phdr_info* info, std::size_t, void* data) {
     auto& libraries = *static_cast<std::vector<Library>*>(data);
@@ -39,7 +79,7 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
     const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
     if (name.empty() || !name.contains('/') || isProgramModule(name) || everyWakeRuns(name))
         return 0;
-    Library library{std::string(name), info->dlpi_addr, {}};
+    Library library{std::string(name), info->dlpi_addr, {}, {}, {}};
     std::vector<LibraryPages::Segment> writable;
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& header = info->dlpi_phdr[i];
@@ -71,8 +111,10 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
             joined.push_back(segment);
     }
     library.segments = std::move(joined);
-    if (!library.segments.empty())
+    if (!library.segments.empty()) {
+        readDependencies(*info, library);
         libraries.push_back(std::move(library));
+    }
     return 0;
 }
 
@@ -109,21 +151,81 @@ const std::vector<std::uintptr_t>& loadedWithTheProgram() {
 }
 [[maybe_unused]] const auto& takenBeforeMain = loadedWithTheProgram();
 
-// The loaded libraries, each pinned; `pinned` holds where those that stay where they are lie, ascending.
+// The loaded libraries, each staying loaded; `pinned` holds where those that stay where they are lie,
+// ascending. A library pinned once stays where it is, so no other can be loaded there: only those loaded
+// since are pinned (but one loaded where it was linked, at 0, which is no library's own place). Nor is a
+// library another staying one needs: the loader unloads no dependency of a loaded library. So only the
+// modules loaded since (the toolkit's plugins, GIO's modules) are pinned, not the libraries they brought,
+// whose pins cost as much as their own (the loader builds a dependency's lookup scope at its first `dlopen`).
 std::vector<Library> pinnedLibraries(std::vector<std::uintptr_t>& pinned) {
     std::vector<Library> libraries;
     dl_iterate_phdr(collect, &libraries);
-    // A library pinned once stays where it is, so no other can be loaded there: only those loaded since are
-    // pinned (but one loaded where it was linked, at 0, which is no library's own place).
-    std::erase_if(libraries, [&pinned](const Library& library) {
-        if (library.base != 0 && std::ranges::binary_search(pinned, library.base))
-            return false;
-        if (!pin(library))
-            return true;
-        pinned.insert(std::ranges::upper_bound(pinned, library.base), library.base);
+    const auto needs = [](const Library& needer, const Library& needed) {
+        return std::ranges::find(needer.needs, needed.soname) != needer.needs.end();
+    };
+    enum class State { open, stays, unpinnable };
+    std::vector<State> states(libraries.size(), State::open);
+    for (std::size_t i = 0; i < libraries.size(); ++i) {
+        if (libraries[i].base != 0 && std::ranges::binary_search(pinned, libraries[i].base))
+            states[i] = State::stays;
+    }
+    const auto markStaying = [&](std::size_t i) {
+        states[i] = State::stays;
+        const std::uintptr_t base = libraries[i].base;
+        if (base != 0 && !std::ranges::binary_search(pinned, base))
+            pinned.insert(std::ranges::upper_bound(pinned, base), base);
+    };
+    // Marks as staying what the staying libraries need, until nothing more is reached.
+    const auto markNeeded = [&] {
+        for (bool reached = true; reached;) {
+            reached = false;
+            for (std::size_t needer = 0; needer < libraries.size(); ++needer) {
+                for (std::size_t needed = 0; states[needer] == State::stays && needed < libraries.size();
+                     ++needed) {
+                    if (states[needed] == State::open && needs(libraries[needer], libraries[needed])) {
+                        markStaying(needed);
+                        reached = true;
+                    }
+                }
+            }
+        }
+    };
+    const auto neededByAnOpenOne = [&](std::size_t i) {
+        for (std::size_t other = 0; other < libraries.size(); ++other) {
+            if (other != i && states[other] == State::open && needs(libraries[other], libraries[i]))
+                return true;
+        }
         return false;
-    });
-    return libraries;
+    };
+    markNeeded();
+    for (;;) {
+        // A library no open one needs; of a ring of libraries needing each other, any one.
+        std::optional<std::size_t> next;
+        for (std::size_t i = 0; i < libraries.size(); ++i) {
+            if (states[i] != State::open)
+                continue;
+            if (!neededByAnOpenOne(i)) {
+                next = i;
+                break;
+            }
+            if (!next)
+                next = i;
+        }
+        if (!next)
+            break;
+        if (!pin(libraries[*next])) {
+            states[*next] = State::unpinnable;
+            continue;
+        }
+        markStaying(*next);
+        markNeeded();
+    }
+    std::vector<Library> staying;
+    for (std::size_t i = 0; i < libraries.size(); ++i) {
+        if (states[i] == State::stays)
+            staying.push_back(std::move(libraries[i]));
+    }
+    return staying;
 }
 
 // The libraries loaded and unloaded so far: the loader counts both, so an unchanged pair means the same set.

@@ -11,7 +11,10 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
 #include <fstream>
+#include <string>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -24,7 +27,18 @@ const char* malloc_conf = "narenas:1,dirty_decay_ms:-1,muzzy_decay_ms:-1";
 
 namespace {
 std::atomic<int> batchReleases = 0;
+// The files the program asked the loader to keep for good (`RTLD_NODELETE`).
+std::vector<std::string> pins;
 } // namespace
+
+// Stands in for the C library's `dlopen` in this program, noting the pins.
+extern "C" void* dlopen(const char* file, int mode) noexcept {
+    using Open = void* (*)(const char*, int);
+    static const auto open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
+    if ((mode & RTLD_NODELETE) != 0 && file)
+        pins.emplace_back(file);
+    return open(file, mode);
+}
 
 #if defined(__x86_64__)
 // Stands in for the C library's `syscall` in this program, counting the batched releases asked for (each one
@@ -192,3 +206,27 @@ TEST(HostAllocatorPages, TheFreeRunsAndTheProgramsPagesGoBackInOneRelease) {
         std::free(block);
 }
 
+// A module loaded since the start and the library it brought: only the module is pinned, which keeps the
+// library it needs loaded too, and both give their pages back.
+TEST(HostAllocatorPages, AModuleLoadedSinceIsPinnedAndTheLibraryItBroughtStaysThroughIt) {
+    void* module = dlopen(TEST_PAGE_TABLE_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    using TableOf = const std::uint64_t* (*)();
+    const std::uint64_t* table = reinterpret_cast<TableOf>(dlsym(module, "test_page_table_plugin"))();
+    ASSERT_NE(table, nullptr);
+    static_cast<void>(*static_cast<const volatile std::uint64_t*>(table));
+    const auto pinned = [](std::string_view file) {
+        return std::ranges::count_if(
+            pins, [file](const std::string& pin) { return std::filesystem::path(pin).filename() == file; });
+    };
+    pins.clear();
+    HostAllocatorPages pages;
+    pages.returnProgramPages();
+    EXPECT_EQ(pinned("libtest_page_table_plugin.so"), 1);
+    EXPECT_EQ(pinned("libtest_page_table_needed.so"), 0);
+
+    ASSERT_EQ(dlclose(module), 0);
+    EXPECT_NE(dlopen(TEST_PAGE_TABLE_PLUGIN, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module was unloaded";
+    EXPECT_NE(dlopen("libtest_page_table_needed.so", RTLD_NOW | RTLD_NOLOAD), nullptr)
+        << "the library it needs was unloaded";
+}
