@@ -16,7 +16,7 @@ struct PageRange {
 // The program's own read-only file mappings: the code and read-only data of the executable and of the
 // modules it ships beside it (the libwrenfold_ libraries), trimmed to the pages they alone hold, so that no
 // page of a writable segment (relocated data) is among them; of a segment holding `keptCodeEnd`, only the
-// pages above the one it lies in.
+// pages above the one it lies in; and without the pages of the executable's procedure linkage tables.
 std::vector<PageRange> programReadOnlyPages(std::uintptr_t keptCodeEnd = 0);
 
 // Where the code a wake at rest runs ends in the release build's executable, whose link places it first; none
