@@ -49,11 +49,13 @@ REST_END = "# The functions above ran at rest; those below at start-up and on ch
 REST_CODE_END = "wrenfold_rest_code_end"
 SYMBOL = re.compile(r"[A-Za-z_][\w.$]*$")
 # The quiet check's way back once it gave the program's pages back (FreePageRelease and the scheduler's timer
-# that ran it): it runs at rest, right after its own pages went, and would map them again at once. The profile
-# of the rest starts after the check, so these join the functions run at rest by name.
+# that ran it, whose handle's shared flag goes with it): it runs at rest, right after its own pages went, and
+# would map them again at once. The profile of the rest starts after the check, so these join the functions
+# run at rest by name.
 CHECK_RETURN = re.compile(r"FreePageRelease(14checkWhenQuiet|12noteActivityEvEUlvE_)|PageReleaseBatch(7release|"
                           r"13releaseLocked)Ev|HostAllocatorPages14returnAllPagesEv|QtScheduler5after.*UlvE_|"
-                          r"QtScheduler7Context5eventE")
+                          r"QtScheduler7Context5eventE|_Sp_counted_ptr_inplaceISt6atomicIbE.*(_M_dispose|"
+                          r"_M_destroy)Ev")
 
 
 def profile(binary: Path, arguments: list, size: str, seconds: float, x11: bool, out: Path) -> None:
