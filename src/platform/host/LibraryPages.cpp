@@ -73,8 +73,15 @@ void readDependencies(const dl_phdr_info& info, Library& library) {
     }
 }
 
+struct Listing {
+    std::vector<Library> libraries;
+    // Where the libraries known to stay lie, ascending: their dependencies need not be read.
+    const std::vector<std::uintptr_t>* staying = nullptr;
+};
+
 int collect(dl_phdr_info* info, std::size_t, void* data) {
-    auto& libraries = *static_cast<std::vector<Library>*>(data);
+    auto& listing = *static_cast<Listing*>(data);
+    auto& libraries = listing.libraries;
     // The executable (listed first, without a name) and the kernel's vDSO have no file behind them to name.
     const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
     if (name.empty() || !name.contains('/') || isProgramModule(name) || everyWakeRuns(name))
@@ -112,7 +119,8 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
     }
     library.segments = std::move(joined);
     if (!library.segments.empty()) {
-        readDependencies(*info, library);
+        if (library.base == 0 || !std::ranges::binary_search(*listing.staying, library.base))
+            readDependencies(*info, library);
         libraries.push_back(std::move(library));
     }
     return 0;
@@ -158,50 +166,57 @@ const std::vector<std::uintptr_t>& loadedWithTheProgram() {
 // modules loaded since (the toolkit's plugins, GIO's modules) are pinned, not the libraries they brought,
 // whose pins cost as much as their own (the loader builds a dependency's lookup scope at its first `dlopen`).
 std::vector<Library> pinnedLibraries(std::vector<std::uintptr_t>& pinned) {
-    std::vector<Library> libraries;
-    dl_iterate_phdr(collect, &libraries);
-    const auto needs = [](const Library& needer, const Library& needed) {
-        return std::ranges::find(needer.needs, needed.soname) != needer.needs.end();
-    };
-    enum class State { open, stays, unpinnable };
-    std::vector<State> states(libraries.size(), State::open);
+    Listing listing{{}, &pinned};
+    dl_iterate_phdr(collect, &listing);
+    std::vector<Library>& libraries = listing.libraries;
+    // The libraries not known to stay, and which of them each needs: a library known to stay needs none of
+    // them (those loaded with the program need only each other, and the needs of one pinned before were
+    // marked then).
+    std::vector<std::size_t> loadedSince;
     for (std::size_t i = 0; i < libraries.size(); ++i) {
-        if (libraries[i].base != 0 && std::ranges::binary_search(pinned, libraries[i].base))
-            states[i] = State::stays;
+        if (libraries[i].base == 0 || !std::ranges::binary_search(pinned, libraries[i].base))
+            loadedSince.push_back(i);
     }
-    const auto markStaying = [&](std::size_t i) {
-        states[i] = State::stays;
-        const std::uintptr_t base = libraries[i].base;
-        if (base != 0 && !std::ranges::binary_search(pinned, base))
-            pinned.insert(std::ranges::upper_bound(pinned, base), base);
-    };
-    // Marks as staying what the staying libraries need, until nothing more is reached.
-    const auto markNeeded = [&] {
-        for (bool reached = true; reached;) {
-            reached = false;
-            for (std::size_t needer = 0; needer < libraries.size(); ++needer) {
-                for (std::size_t needed = 0; states[needer] == State::stays && needed < libraries.size();
-                     ++needed) {
-                    if (states[needed] == State::open && needs(libraries[needer], libraries[needed])) {
-                        markStaying(needed);
-                        reached = true;
-                    }
+    std::vector<std::vector<std::size_t>> needs(loadedSince.size());
+    for (std::size_t needer = 0; needer < loadedSince.size(); ++needer) {
+        for (std::size_t needed = 0; needed < loadedSince.size(); ++needed) {
+            const Library& library = libraries[loadedSince[needer]];
+            if (needed != needer && std::ranges::find(library.needs, libraries[loadedSince[needed]].soname) !=
+                                        library.needs.end())
+                needs[needer].push_back(needed);
+        }
+    }
+    enum class State { open, stays, unpinnable };
+    std::vector<State> states(loadedSince.size(), State::open);
+    // Marks the library and, through what it needs, every library it keeps loaded as staying.
+    const auto markStaying = [&](std::size_t first) {
+        std::vector<std::size_t> reached{first};
+        states[first] = State::stays;
+        while (!reached.empty()) {
+            const std::size_t i = reached.back();
+            reached.pop_back();
+            const std::uintptr_t base = libraries[loadedSince[i]].base;
+            if (base != 0 && !std::ranges::binary_search(pinned, base))
+                pinned.insert(std::ranges::upper_bound(pinned, base), base);
+            for (const std::size_t needed : needs[i]) {
+                if (states[needed] != State::stays) {
+                    states[needed] = State::stays;
+                    reached.push_back(needed);
                 }
             }
         }
     };
     const auto neededByAnOpenOne = [&](std::size_t i) {
-        for (std::size_t other = 0; other < libraries.size(); ++other) {
-            if (other != i && states[other] == State::open && needs(libraries[other], libraries[i]))
+        for (std::size_t other = 0; other < loadedSince.size(); ++other) {
+            if (states[other] == State::open && std::ranges::find(needs[other], i) != needs[other].end())
                 return true;
         }
         return false;
     };
-    markNeeded();
     for (;;) {
         // A library no open one needs; of a ring of libraries needing each other, any one.
         std::optional<std::size_t> next;
-        for (std::size_t i = 0; i < libraries.size(); ++i) {
+        for (std::size_t i = 0; i < loadedSince.size(); ++i) {
             if (states[i] != State::open)
                 continue;
             if (!neededByAnOpenOne(i)) {
@@ -213,19 +228,16 @@ std::vector<Library> pinnedLibraries(std::vector<std::uintptr_t>& pinned) {
         }
         if (!next)
             break;
-        if (!pin(libraries[*next])) {
+        if (pin(libraries[loadedSince[*next]]))
+            markStaying(*next);
+        else
             states[*next] = State::unpinnable;
-            continue;
-        }
-        markStaying(*next);
-        markNeeded();
     }
-    std::vector<Library> staying;
-    for (std::size_t i = 0; i < libraries.size(); ++i) {
-        if (states[i] == State::stays)
-            staying.push_back(std::move(libraries[i]));
+    for (std::size_t i = loadedSince.size(); i-- > 0;) {
+        if (states[i] == State::unpinnable)
+            libraries.erase(libraries.begin() + static_cast<std::ptrdiff_t>(loadedSince[i]));
     }
-    return staying;
+    return std::move(libraries);
 }
 
 // The libraries loaded and unloaded so far: the loader counts both, so an unchanged pair means the same set.
