@@ -93,19 +93,25 @@ bool holds(const unsigned char* block, unsigned char value) {
     return std::all_of(block, block + kBlock, [value](unsigned char byte) { return byte == value; });
 }
 
+// `count` blocks, each filled with its own value, of which every second one is freed again (null).
+std::vector<unsigned char*> everySecondFreed(std::size_t count) {
+    std::vector<unsigned char*> blocks;
+    for (std::size_t i = 0; i < count; ++i)
+        blocks.push_back(filledBlock(static_cast<unsigned char>(i % 251 + 1)));
+    for (std::size_t i = 0; i < blocks.size(); i += 2) {
+        std::free(blocks[i]);
+        blocks[i] = nullptr;
+    }
+    return blocks;
+}
+
 } // namespace
 
 // Every second block freed leaves a thousand separate free runs, more than one batch holds: they leave the
 // resident set, the blocks in between keep every byte, and the runs used again read as zero.
 TEST(HostAllocatorPages, FreedRunsLeaveTheResidentSetAndLiveBlocksKeepTheirContents) {
     HostAllocatorPages pages;
-    std::vector<unsigned char*> blocks;
-    for (std::size_t i = 0; i < 2000; ++i)
-        blocks.push_back(filledBlock(static_cast<unsigned char>(i % 251 + 1)));
-    for (std::size_t i = 0; i < blocks.size(); i += 2) {
-        std::free(blocks[i]);
-        blocks[i] = nullptr;
-    }
+    std::vector<unsigned char*> blocks = everySecondFreed(2000);
     const long before = residentBytes();
     pages.returnFreePages();
     const long after = residentBytes();
@@ -185,13 +191,7 @@ TEST(HostAllocatorPages, TheFreeRunsAndTheProgramsPagesGoBackInOneRelease) {
     GTEST_SKIP() << "counts the releases through the x86-64 system call";
 #endif
     HostAllocatorPages pages;
-    std::vector<unsigned char*> blocks;
-    for (std::size_t i = 0; i < 200; ++i)
-        blocks.push_back(filledBlock(static_cast<unsigned char>(i % 251 + 1)));
-    for (std::size_t i = 0; i < blocks.size(); i += 2) {
-        std::free(blocks[i]);
-        blocks[i] = nullptr;
-    }
+    std::vector<unsigned char*> blocks = everySecondFreed(200);
     page_table::touch(0, kPageTablePages);
     const long before = residentBytes();
     const int releasesBefore = batchReleases;
