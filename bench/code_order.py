@@ -48,6 +48,14 @@ REST_END = "# The functions above ran at rest; those below at start-up and on ch
 # their pages stay mapped when it gives its own pages back (src/platform/host/ProgramPages.cpp).
 REST_CODE_END = "wrenfold_rest_code_end"
 SYMBOL = re.compile(r"[A-Za-z_][\w.$]*$")
+# The quiet check's way back once it gave the program's pages back (FreePageRelease and the scheduler's timer
+# that ran it, whose handle's shared flag goes with it): it runs at rest, right after its own pages went, and
+# would map them again at once. The profile of the rest starts after the check, so these join the functions
+# run at rest by name.
+CHECK_RETURN = re.compile(r"FreePageRelease(14checkWhenQuiet|12noteActivityEvEUlvE_)|PageReleaseBatch(7release|"
+                          r"13releaseLocked)Ev|HostAllocatorPages14returnAllPagesEv|QtScheduler5after.*UlvE_|"
+                          r"QtScheduler7Context5eventE|_Sp_counted_ptr_inplaceISt6atomicIbE.*(_M_dispose|"
+                          r"_M_destroy)Ev")
 
 
 def profile(binary: Path, arguments: list, size: str, seconds: float, x11: bool, out: Path) -> None:
@@ -195,7 +203,7 @@ def write_order(binary: Path, client: Path, output: Path, seconds: float) -> Non
             total[function] += cost
 
     def group(function: str) -> int:
-        if function in rest_costs:
+        if function in rest_costs or CHECK_RETURN.search(function):
             return 0
         in_demo, in_x11 = function in costs["demo"], function in costs["x11"]
         return 1 if in_demo and in_x11 else 2 if in_demo else 3

@@ -22,6 +22,12 @@ public:
     // in the system's file cache, clean, and map again from there, without a read, where next used. Main
     // thread; does nothing where the program's mappings cannot be found.
     virtual void returnProgramPages() = 0;
+    // Both of the above, the allocator's free pages and the program's going back together, in one release
+    // where the system takes them so. Main thread.
+    virtual void returnAllPages() {
+        returnFreePages();
+        returnProgramPages();
+    }
     // The work has begun again after the program's pages were returned: the pages mapped again meanwhile were
     // mapped by the wakes at rest, which would only map them again after every return, so they stay at the
     // next. Main thread.

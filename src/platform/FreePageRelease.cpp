@@ -28,8 +28,7 @@ void FreePageRelease::checkWhenQuiet() {
     }
     if (letGoOfSpares_)
         letGoOfSpares_();
-    pages_.returnFreePages();
-    pages_.returnProgramPages();
+    pages_.returnAllPages();
     pagesReturned_ = true;
 }
 

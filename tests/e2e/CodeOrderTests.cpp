@@ -67,7 +67,9 @@ TEST(CodeOrder, TheOrderingFileStillNamesTheExecutablesFunctions) {
 // they fill a few dozen pages of code; scattered among the start-up's and the changes' code, a wake touched
 // 90 to 180 pages, and on a virtual machine the first fetch from each page a wake touches costs several times
 // what that page costs as data. The functions every wake at rest runs (the frontmost poll's read and its
-// posted turn, window lift's scan) must come before the line that closes the functions run at rest.
+// posted turn, window lift's scan) must come before the line that closes the functions run at rest, and so
+// must the quiet check's way back from the release of the program's pages, which would map its pages again
+// at once.
 TEST(CodeOrder, TheFunctionsAWakeAtRestRunsComeFirst) {
     std::ifstream order(WRENFOLD_CODE_ORDER_FILE);
     ASSERT_TRUE(order) << WRENFOLD_CODE_ORDER_FILE;
@@ -96,6 +98,9 @@ TEST(CodeOrder, TheFunctionsAWakeAtRestRunsComeFirst) {
              "_ZN8wrenfold10EventReads7requestEiNS_24InventoryReconcileSourceE",
              "_ZN8wrenfold8platform11QtScheduler7Context15runPostedByTurnEv",
              "_ZN8wrenfold29WindowLiftAvoidanceController4scanEv",
+             "_ZN8wrenfold8platform15FreePageRelease14checkWhenQuietEv",
+             "_ZN8wrenfold8platform16PageReleaseBatch7releaseEv",
+             "_ZN8wrenfold8platform11QtScheduler7Context5eventEP6QEvent",
          })
         EXPECT_TRUE(atRest.contains(everyWake)) << everyWake << " is not among the functions run at rest";
 }

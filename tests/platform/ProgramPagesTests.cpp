@@ -3,6 +3,7 @@
 #include "platform/host/PageReleaseBatch.h"
 #include "platform/host/ProgramPages.h"
 
+#include <QProcess>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
@@ -77,8 +78,8 @@ TEST(ProgramPages, TheExecutablesReadOnlyPagesLeaveTheResidentSetAndItsDataStays
     const Residence before = residenceOfMappingsOf(file);
     ASSERT_GT(before.readOnly, 256) << "the test's own run should have mapped much of its code";
     PageReleaseBatch batch;
-    EXPECT_GT(unmapProgramReadOnlyPages(batch), 0U);
-    EXPECT_EQ(batch.heldCount(), 0U);
+    EXPECT_GT(holdProgramReadOnlyPages(batch), 0U);
+    batch.release();
     const Residence after = residenceOfMappingsOf(file);
     EXPECT_LT(after.readOnly, before.readOnly / 2);
     EXPECT_GE(after.writable, before.writable);
@@ -107,6 +108,39 @@ TEST(ProgramPages, TheCodeUpToTheRestCodesEndStays) {
         }
     }
     EXPECT_TRUE(trimmedOne);
+}
+
+// The executable's calls into the libraries go through its procedure linkage table, each wake's too: its
+// pages are never among those given back, and the code around it still is.
+TEST(ProgramPages, TheExecutablesLinkageTableStays) {
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("--section-headers"), QStringLiteral("--wide"),
+                                              QString::fromStdString(executablePath())});
+    ASSERT_TRUE(readelf.waitForFinished(60000) && readelf.exitCode() == 0);
+    std::uintptr_t tableStart = 0;
+    std::uintptr_t tableEnd = 0;
+    std::istringstream sections(readelf.readAllStandardOutput().toStdString());
+    for (std::string line; std::getline(sections, line);) {
+        std::istringstream fields(line.substr(line.find(']') + 1));
+        std::string name, type, address, offset, size;
+        fields >> name >> type >> address >> offset >> size;
+        if (name == ".plt") {
+            tableStart = std::stoull(address, nullptr, 16);
+            tableEnd = tableStart + std::stoull(size, nullptr, 16);
+        }
+    }
+    ASSERT_GT(tableEnd, tableStart) << "no .plt section";
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&executablePath), &info), 0);
+    const auto base = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    bool codeGoes = false;
+    for (const PageRange& range : programReadOnlyPages()) {
+        EXPECT_TRUE(range.start + range.length <= base + tableStart || range.start >= base + tableEnd)
+            << "the range at " << range.start << " covers the table";
+        codeGoes = codeGoes || range.start + range.length == ((base + tableStart) & ~std::uintptr_t{4095}) ||
+                   range.start == ((base + tableEnd + 4095) & ~std::uintptr_t{4095});
+    }
+    EXPECT_TRUE(codeGoes) << "the code beside the table should go";
 }
 
 // A library's clean pages leave the process and read byte for byte the same when used again, whichever way

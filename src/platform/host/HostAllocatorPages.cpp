@@ -131,28 +131,45 @@ void HostAllocatorPages::useThreadCache() {
 }
 
 void HostAllocatorPages::returnFreePages() {
+    holdFreePages();
+    heldRuns().release();
+}
+
+void HostAllocatorPages::holdFreePages() {
     if (!mallctl_) {
         malloc_trim(0);
         return;
     }
     // The main thread's cache of freed objects goes back first, so that the pages only it kept in use are
     // among those purged. Purging every arena at once unmaps their free pages (in the arenas with the batched
-    // hooks once the purge is over, together), so they leave the resident set now rather than when the system
-    // runs short.
+    // hooks at the batch's release), so they leave the resident set now rather than when the system runs
+    // short.
     mallctl_(kFlushThreadCache, nullptr, nullptr, nullptr, 0);
     mallctl_(kPurgeAllArenas, nullptr, nullptr, nullptr, 0);
-    heldRuns().release();
 }
 
 void HostAllocatorPages::returnProgramPages() {
+    holdProgramPages();
+    heldRuns().release();
+}
+
+void HostAllocatorPages::holdProgramPages() {
     // Of the executable's code, 3 to 3.5 MiB stays mapped after the start and a burst of changes on a small
     // desktop (the kernel maps 64 KB around each page run), where a wake at rest runs from some 50 pages;
     // its read-only data, the bundled fonts among it, another 1.3 MiB, most of it read once at the start. The
     // libraries' read-only pages go in the same call (the toolkit's code beyond what the rest runs, the font
     // libraries', GIO's), 3 to 4 MiB more.
     libraryPages_.hold(heldRuns());
-    unmapProgramReadOnlyPages(heldRuns());
-    heldRuns().release(); // where the program's own pages were not unmapped (under a debugger)
+    holdProgramReadOnlyPages(heldRuns());
+}
+
+void HostAllocatorPages::returnAllPages() {
+    // Each release ends in a flush of the TLB on every CPU the process ran on, which a virtual machine makes
+    // dear: the purge's runs and the program's pages go in one. The program's pages are listed first, since
+    // listing allocates, and an allocation that took a purged run back would release the batch before it.
+    holdProgramPages();
+    holdFreePages();
+    heldRuns().release();
 }
 
 void HostAllocatorPages::keepPagesUsedAtRest() {

@@ -20,6 +20,7 @@ public:
     void useWorkerArena() override;
     void releaseThreadCache() override;
     void returnProgramPages() override;
+    void returnAllPages() override;
     void keepPagesUsedAtRest() override;
 
     // Gives the calling thread a cache of freed objects of its own. The executable's allocator starts every
@@ -32,6 +33,10 @@ public:
     static void useThreadCache();
 
 private:
+    // Each holds its pages in the batch the allocator's hooks use, for the next release.
+    void holdFreePages();
+    void holdProgramPages();
+
     using Mallctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
     // jemalloc's control entry; none on the C library's allocator.
     Mallctl mallctl_ = nullptr;

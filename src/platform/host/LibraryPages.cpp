@@ -31,15 +31,62 @@ struct Library {
     std::string name;
     std::uintptr_t base = 0;
     std::vector<LibraryPages::Segment> segments;
+    // The name the loader knows it by (its DT_SONAME, else its file's), and those of the libraries it was
+    // linked against (DT_NEEDED).
+    std::string soname;
+    std::vector<std::string> needs;
+};
+
+std::string_view fileName(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+}
+
+// Reads the library's own name and the names it needs from its dynamic section, copied while the loader lists
+// it (and so cannot unload it).
+void readDependencies(const dl_phdr_info& info, Library& library) {
+    const ElfW(Dyn)* dynamic = nullptr;
+    for (int i = 0; i < info.dlpi_phnum; ++i) {
+        if (info.dlpi_phdr[i].p_type == PT_DYNAMIC)
+            dynamic = reinterpret_cast<const ElfW(Dyn)*>(info.dlpi_addr + info.dlpi_phdr[i].p_vaddr);
+    }
+    library.soname = std::string(fileName(library.name));
+    if (!dynamic)
+        return;
+    std::uintptr_t strings = 0;
+    for (const ElfW(Dyn)* entry = dynamic; entry->d_tag != DT_NULL; ++entry) {
+        if (entry->d_tag == DT_STRTAB)
+            strings = entry->d_un.d_ptr;
+    }
+    if (strings == 0)
+        return;
+    // The loader relocates the table's address in place where the dynamic section is writable (as on x86-64),
+    // else it is still the offset from the library's base.
+    if (strings < info.dlpi_addr)
+        strings += info.dlpi_addr;
+    for (const ElfW(Dyn)* entry = dynamic; entry->d_tag != DT_NULL; ++entry) {
+        const char* text = reinterpret_cast<const char*>(strings + entry->d_un.d_val);
+        if (entry->d_tag == DT_NEEDED)
+            library.needs.emplace_back(text);
+        else if (entry->d_tag == DT_SONAME)
+            library.soname = text;
+    }
+}
+
+struct Listing {
+    std::vector<Library> libraries;
+    // Where the libraries known to stay lie, ascending: their dependencies need not be read.
+    const std::vector<std::uintptr_t>* staying = nullptr;
 };
 
 int collect(dl_phdr_info* info, std::size_t, void* data) {
-    auto& libraries = *static_cast<std::vector<Library>*>(data);
+    auto& listing = *static_cast<Listing*>(data);
+    auto& libraries = listing.libraries;
     // The executable (listed first, without a name) and the kernel's vDSO have no file behind them to name.
     const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
     if (name.empty() || !name.contains('/') || isProgramModule(name) || everyWakeRuns(name))
         return 0;
-    Library library{std::string(name), info->dlpi_addr, {}};
+    Library library{std::string(name), info->dlpi_addr, {}, {}, {}};
     std::vector<LibraryPages::Segment> writable;
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& header = info->dlpi_phdr[i];
@@ -71,8 +118,11 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
             joined.push_back(segment);
     }
     library.segments = std::move(joined);
-    if (!library.segments.empty())
+    if (!library.segments.empty()) {
+        if (library.base == 0 || !std::ranges::binary_search(*listing.staying, library.base))
+            readDependencies(*info, library);
         libraries.push_back(std::move(library));
+    }
     return 0;
 }
 
@@ -109,21 +159,85 @@ const std::vector<std::uintptr_t>& loadedWithTheProgram() {
 }
 [[maybe_unused]] const auto& takenBeforeMain = loadedWithTheProgram();
 
-// The loaded libraries, each pinned; `pinned` holds where those that stay where they are lie, ascending.
+// The loaded libraries, each staying loaded; `pinned` holds where those that stay where they are lie,
+// ascending. A library pinned once stays where it is, so no other can be loaded there: only those loaded
+// since are pinned (but one loaded where it was linked, at 0, which is no library's own place). Nor is a
+// library another staying one needs: the loader unloads no dependency of a loaded library. So only the
+// modules loaded since (the toolkit's plugins, GIO's modules) are pinned, not the libraries they brought,
+// whose pins cost as much as their own (the loader builds a dependency's lookup scope at its first `dlopen`).
 std::vector<Library> pinnedLibraries(std::vector<std::uintptr_t>& pinned) {
-    std::vector<Library> libraries;
-    dl_iterate_phdr(collect, &libraries);
-    // A library pinned once stays where it is, so no other can be loaded there: only those loaded since are
-    // pinned (but one loaded where it was linked, at 0, which is no library's own place).
-    std::erase_if(libraries, [&pinned](const Library& library) {
-        if (library.base != 0 && std::ranges::binary_search(pinned, library.base))
-            return false;
-        if (!pin(library))
-            return true;
-        pinned.insert(std::ranges::upper_bound(pinned, library.base), library.base);
+    Listing listing{{}, &pinned};
+    dl_iterate_phdr(collect, &listing);
+    std::vector<Library>& libraries = listing.libraries;
+    // The libraries not known to stay, and which of them each needs: a library known to stay needs none of
+    // them (those loaded with the program need only each other, and the needs of one pinned before were
+    // marked then).
+    std::vector<std::size_t> loadedSince;
+    for (std::size_t i = 0; i < libraries.size(); ++i) {
+        if (libraries[i].base == 0 || !std::ranges::binary_search(pinned, libraries[i].base))
+            loadedSince.push_back(i);
+    }
+    std::vector<std::vector<std::size_t>> needs(loadedSince.size());
+    for (std::size_t needer = 0; needer < loadedSince.size(); ++needer) {
+        for (std::size_t needed = 0; needed < loadedSince.size(); ++needed) {
+            const Library& library = libraries[loadedSince[needer]];
+            if (needed != needer && std::ranges::find(library.needs, libraries[loadedSince[needed]].soname) !=
+                                        library.needs.end())
+                needs[needer].push_back(needed);
+        }
+    }
+    enum class State { open, stays, unpinnable };
+    std::vector<State> states(loadedSince.size(), State::open);
+    // Marks the library and, through what it needs, every library it keeps loaded as staying.
+    const auto markStaying = [&](std::size_t first) {
+        std::vector<std::size_t> reached{first};
+        states[first] = State::stays;
+        while (!reached.empty()) {
+            const std::size_t i = reached.back();
+            reached.pop_back();
+            const std::uintptr_t base = libraries[loadedSince[i]].base;
+            if (base != 0 && !std::ranges::binary_search(pinned, base))
+                pinned.insert(std::ranges::upper_bound(pinned, base), base);
+            for (const std::size_t needed : needs[i]) {
+                if (states[needed] != State::stays) {
+                    states[needed] = State::stays;
+                    reached.push_back(needed);
+                }
+            }
+        }
+    };
+    const auto neededByAnOpenOne = [&](std::size_t i) {
+        for (std::size_t other = 0; other < loadedSince.size(); ++other) {
+            if (states[other] == State::open && std::ranges::find(needs[other], i) != needs[other].end())
+                return true;
+        }
         return false;
-    });
-    return libraries;
+    };
+    for (;;) {
+        // A library no open one needs; of a ring of libraries needing each other, any one.
+        std::optional<std::size_t> next;
+        for (std::size_t i = 0; i < loadedSince.size(); ++i) {
+            if (states[i] != State::open)
+                continue;
+            if (!neededByAnOpenOne(i)) {
+                next = i;
+                break;
+            }
+            if (!next)
+                next = i;
+        }
+        if (!next)
+            break;
+        if (pin(libraries[loadedSince[*next]]))
+            markStaying(*next);
+        else
+            states[*next] = State::unpinnable;
+    }
+    for (std::size_t i = loadedSince.size(); i-- > 0;) {
+        if (states[i] == State::unpinnable)
+            libraries.erase(libraries.begin() + static_cast<std::ptrdiff_t>(loadedSince[i]));
+    }
+    return std::move(libraries);
 }
 
 // The libraries loaded and unloaded so far: the loader counts both, so an unchanged pair means the same set.

@@ -36,7 +36,7 @@ public:
 
     // Holds in `batch`, to be released with it, the clean file pages of every loaded library's read-only
     // segments but the pages kept; a page written since it was loaded (the process's own copy) is never held,
-    // nor anything of the executable and its own modules (their release is `unmapProgramReadOnlyPages`'s).
+    // nor anything of the executable and its own modules (`holdProgramReadOnlyPages` holds those).
     // The libraries held from are kept loaded for good, so no other mapping can take their place before the
     // batch is released. Returns the bytes held.
     std::size_t hold(PageReleaseBatch& batch);
