@@ -173,6 +173,9 @@ class XSession:
         end(self.window_manager)
         if self.bus:
             end(self.bus)
+            # The daemon, ended, leaves its socket in the temporary folder ("unix:path=/tmp/dbus-…,guid=…").
+            if self.bus_address and self.bus_address.startswith("unix:path="):
+                Path(self.bus_address[len("unix:path="):].split(",")[0]).unlink(missing_ok=True)
         end(self.server)
 
 

@@ -361,11 +361,7 @@ namespace {
 struct DrawerRenderTest : DrawerDesktopTest {
     static QImage rendered(QWidget& view, QSize size) {
         view.resize(size);
-        QImage image = platform::ui::OffscreenRenderer::render(view, 1.0);
-        image.save(QString::fromStdString(::testing::TempDir()) +
-                   QString::fromLatin1(view.metaObject()->className()) + QString::number(size.height()) +
-                   QStringLiteral(".png"));
-        return image;
+        return platform::ui::OffscreenRenderer::render(view, 1.0);
     }
     static bool near(QColor a, QColor b, int tolerance = 24) {
         return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,12 @@ public:
     ~PrivateSessionBus() {
         daemon_.kill();
         daemon_.waitForFinished(10000);
+        // The daemon, killed, leaves its socket in the temporary folder ("unix:path=/tmp/dbus-…,guid=…").
+        const QString key = QStringLiteral("unix:path=");
+        if (address_.startsWith(key)) {
+            std::error_code ignored;
+            std::filesystem::remove(address_.mid(key.size()).section(u',', 0, 0).toStdString(), ignored);
+        }
     }
 
     const QString& address() const { return address_; }
