@@ -1,5 +1,7 @@
 #include "platform/DesktopApplicationMatching.h"
 
+#include "platform/FileNames.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -40,13 +42,6 @@ std::string_view withoutSuffix(std::string_view text, std::string_view suffix) {
     return text;
 }
 
-// The file name of a program named by a path, without making a path object: taken for every entry and
-// every window as windows are matched.
-std::string_view fileNameOf(std::string_view program) {
-    const auto slash = program.rfind('/');
-    return slash == std::string_view::npos ? program : program.substr(slash + 1);
-}
-
 // Programs that run another program: their name says nothing about the application.
 bool isLauncherOrInterpreter(std::string_view name) {
     static constexpr std::array<std::string_view, 14> kNames{"env",  "sh",   "bash", "dash",  "flatpak",
@@ -67,11 +62,11 @@ std::vector<std::string> processNames(const WindowIdentityHints& hints) {
     };
     std::string executableName = hints.executable ? hints.executable->filename().string() : std::string();
     if (!hints.commandLine.empty())
-        add(std::string(fileNameOf(hints.commandLine.front())));
+        add(std::string(lastPathComponent(hints.commandLine.front())));
     add(executableName);
     const bool interpreted =
         (!executableName.empty() && isLauncherOrInterpreter(executableName)) ||
-        (!hints.commandLine.empty() && isLauncherOrInterpreter(fileNameOf(hints.commandLine.front())));
+        (!hints.commandLine.empty() && isLauncherOrInterpreter(lastPathComponent(hints.commandLine.front())));
     if (interpreted) {
         const auto script =
             std::ranges::find_if(hints.commandLine | std::views::drop(1),
@@ -90,7 +85,7 @@ Likeness executableLikeness(const DesktopApplication& entry, const WindowIdentit
                             const std::vector<std::string>& names, const ProgramLocator& locate) {
     if (entry.executable.empty())
         return Likeness::none;
-    const std::string_view program = fileNameOf(entry.executable);
+    const std::string_view program = lastPathComponent(entry.executable);
     if (isLauncherOrInterpreter(program))
         return Likeness::none;
     std::optional<std::filesystem::path> located = locate ? locate(entry.executable) : std::nullopt;
@@ -200,8 +195,8 @@ std::optional<std::string> fallbackApplicationIdentifier(const WindowIdentityHin
     }
     if (hints.executable && !hints.executable->filename().empty())
         return identifier(hints.executable->filename().string());
-    if (!hints.commandLine.empty() && !fileNameOf(hints.commandLine.front()).empty())
-        return identifier(fileNameOf(hints.commandLine.front()));
+    if (!hints.commandLine.empty() && !lastPathComponent(hints.commandLine.front()).empty())
+        return identifier(lastPathComponent(hints.commandLine.front()));
     return std::nullopt;
 }
 

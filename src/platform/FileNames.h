@@ -16,6 +16,12 @@ std::string_view utf8Prefix(std::string_view name, std::size_t maxBytes);
 // `utf8Prefix` cuts, and a short extension is kept, so the item keeps its type.
 std::string fittedFileName(std::string_view name, std::size_t maxBytes, std::string_view tag = {});
 
+// What follows the last "/" of a path written as text (all of it without one), without making a path object.
+inline std::string_view lastPathComponent(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 // The path percent-encoded byte for byte: every byte but letters, digits, "-._~" and "/".
 std::string percentEncodedPath(const std::filesystem::path& path);
 // "file://" and the path percent-encoded byte for byte, so a name that is not UTF-8 still names its file.

@@ -1,5 +1,6 @@
 #include "platform/host/LibraryPages.h"
 
+#include "platform/FileNames.h"
 #include "platform/host/PageReleaseBatch.h"
 #include "platform/host/ProgramPages.h"
 
@@ -37,11 +38,6 @@ struct Library {
     std::vector<std::string> needs;
 };
 
-std::string_view fileName(std::string_view path) {
-    const auto slash = path.rfind('/');
-    return path.substr(slash == std::string_view::npos ? 0 : slash + 1);
-}
-
 // Reads the library's own name and the names it needs from its dynamic section, copied while the loader lists
 // it (and so cannot unload it).
 void readDependencies(const dl_phdr_info& info, Library& library) {
@@ -50,7 +46,7 @@ void readDependencies(const dl_phdr_info& info, Library& library) {
         if (info.dlpi_phdr[i].p_type == PT_DYNAMIC)
             dynamic = reinterpret_cast<const ElfW(Dyn)*>(info.dlpi_addr + info.dlpi_phdr[i].p_vaddr);
     }
-    library.soname = std::string(fileName(library.name));
+    library.soname = std::string(lastPathComponent(library.name));
     if (!dynamic)
         return;
     std::uintptr_t strings = 0;
@@ -370,8 +366,7 @@ bool everyWakeRuns(std::string_view path) {
         "ld-linux",      "libjemalloc.so.",   "libglib-2.0.so.",  "libQt6Core.so.",
         "libQt6Gui.so.", "libQt6Widgets.so.", "libQt6XcbQpa.so.", "libQt6DBus.so.",
         "libxcb.so.",    "libxcb-",           "libX11.so.",       "libpng16.so."};
-    const auto slash = path.rfind('/');
-    const std::string_view file = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    const std::string_view file = lastPathComponent(path);
     return std::ranges::any_of(kLibraries,
                                [file](std::string_view library) { return file.starts_with(library); });
 }

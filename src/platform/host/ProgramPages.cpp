@@ -1,5 +1,6 @@
 #include "platform/host/ProgramPages.h"
 
+#include "platform/FileNames.h"
 #include "platform/host/PageReleaseBatch.h"
 
 #include <algorithm>
@@ -131,8 +132,7 @@ int collect(dl_phdr_info* info, std::size_t, void* data) {
 } // namespace
 
 bool isProgramModule(std::string_view path) {
-    const auto slash = path.rfind('/');
-    return path.substr(slash == std::string_view::npos ? 0 : slash + 1).starts_with("libwrenfold_");
+    return lastPathComponent(path).starts_with("libwrenfold_");
 }
 
 std::uintptr_t restCodeEnd() {
