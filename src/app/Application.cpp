@@ -59,7 +59,6 @@
 #include "platform/x11/X11PointerState.h"
 #include "platform/x11/X11Seed.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
@@ -262,11 +261,6 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     // theme's name in the XSETTINGS; without any the appearance follows Qt's own theme.
     // Taken last before the desktop entries, whose module the question's GSettings reading also loads.
     std::vector<std::unique_ptr<platform::DesktopAppearance>> appearances;
-    // The toolkit makes its accessibility bridge as the first panel is shown, and the bridge's questions to
-    // the session bus (the accessibility bus's owner, whether a screen reader is on) came before that
-    // panel's map request. Made here instead, while the appearance and the desktop entries are still being
-    // read on their threads.
-    QAccessible::isActive();
     auto answers = appearanceQuestion.take();
     if (answers.portal)
         appearances.push_back(std::move(answers.portal));

@@ -1,13 +1,5 @@
 #include "WrenfoldProcess.h"
-#include "support/PrivateSessionBus.h"
 #include "support/XServer.h"
-
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
-#include <QDBusVirtualObject>
-#include <QThread>
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -19,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -48,30 +39,6 @@ int connectionsOf(const std::string& display, std::int64_t pid) {
     xcb_disconnect(connection);
     return count;
 }
-
-// Stands for the accessibility bus's launcher, on a thread of its own: it holds its answer to the toolkit
-// bridge's first question (whether a screen reader is on; none is) until the test has looked at what the
-// program had written by then.
-class AccessibilityStatus final : public QDBusVirtualObject {
-public:
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.interface() != QStringLiteral("org.freedesktop.DBus.Properties"))
-            return false;
-        if (!answered) {
-            answered = true;
-            asked.set_value();
-            looked.wait();
-        }
-        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(false))));
-        return true;
-    }
-    std::promise<void> asked;
-    std::shared_future<void> looked;
-
-private:
-    bool answered = false;
-};
 
 // Without arguments the executable runs on the X11 session; without one it says what it needs.
 TEST(X11Session, WithoutAnXDisplayItSaysWhatItNeedsAndExits) {
@@ -125,55 +92,6 @@ TEST(X11Session, TheExecutableAdmitsTheSessionsApplicationsReadsItsDesktopEntrie
     app.signal(SIGTERM);
     ASSERT_TRUE(app.finish());
     EXPECT_EQ(app.process.exitCode(), 0) << app.errors();
-}
-
-// The toolkit's accessibility bridge asks the session bus before the desktop is connected, while the start
-// waits for its readers, rather than as the first panel is shown, before that panel's map request.
-TEST(X11Session, TheToolkitsAccessibilityIsAskedBeforeTheDesktopIsConnected) {
-    std::string whyNot;
-    const auto server = wrenfold::testing::XServer::start(whyNot);
-    if (!server)
-        GTEST_SKIP() << whyNot;
-    const auto bus = wrenfold::testing::PrivateSessionBus::start(whyNot);
-    if (!bus)
-        GTEST_SKIP() << whyNot;
-    // The bus's messages reach the stand-in through the application's dispatch.
-    int argc = 1;
-    char name[] = "wrenfold_e2e_tests";
-    char* argv[] = {name, nullptr};
-    const QCoreApplication application(argc, argv);
-    QThread thread;
-    thread.start();
-    auto* status = new AccessibilityStatus;
-    auto asked = status->asked.get_future();
-    std::promise<void> looked;
-    status->looked = looked.get_future().share();
-    status->moveToThread(&thread);
-    auto connection = QDBusConnection::connectToBus(bus->address(), QStringLiteral("accessibility-launcher"));
-    ASSERT_TRUE(connection.registerService(QStringLiteral("org.a11y.Bus")) &&
-                connection.registerVirtualObject(QStringLiteral("/org/a11y/bus"), status));
-
-    WrenfoldProcess app;
-    ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), QString::fromStdString(server->display())},
-                               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-                               {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus->address()},
-                               {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}));
-    // The program waits for the answer meanwhile: what it has written stays as it was when it asked.
-    const bool wasAsked = asked.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    app.drain();
-    const bool onDesktopFirst = app.wrote("[desktop] the X11 session");
-    looked.set_value();
-    EXPECT_TRUE(wasAsked) << app.errors();
-    EXPECT_FALSE(onDesktopFirst) << app.errors();
-    EXPECT_TRUE(app.waitFor({"[desktop] the X11 session", "[launch] wrenfold started"})) << app.errors();
-
-    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
-    connection.unregisterObject(QStringLiteral("/org/a11y/bus"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("accessibility-launcher"));
-    QMetaObject::invokeMethod(
-        status, [status] { delete status; }, Qt::BlockingQueuedConnection);
-    thread.quit();
-    thread.wait();
 }
 
 TEST(X11Session, TheExecutableHoldsTheShowHideShortcutUntilItQuits) {
