@@ -24,16 +24,16 @@ double ChipLabelWidthCache::width(const std::string& title, double scale) {
     if (!scale_ || !(*scale_ == scale || (std::isnan(*scale_) && std::isnan(scale)))) {
         scale_ = scale;
         metrics_.emplace(chipLabelFont(scale));
-        widths_.clear();
+        widths_.startOver();
     }
-    if (const auto it = widths_.find(title); it != widths_.end()) {
+    if (const auto it = widths_->find(std::string_view(title)); it != widths_->end()) {
         return it->second;
     }
-    if (widths_.size() >= capacity_) {
-        widths_.clear();
+    if (widths_->size() >= capacity_) {
+        widths_.startOver();
     }
     const double measured = metrics_->horizontalAdvance(QString::fromStdString(title));
-    widths_.emplace(title, measured);
+    widths_->emplace(title, measured);
     return measured;
 }
 

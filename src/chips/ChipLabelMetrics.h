@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ArenaTable.h"
 #include "platform/Time.h"
 
 #include <QFont>
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace wrenfold {
@@ -26,15 +28,23 @@ public:
 
     // The same value as `chipLabelTextWidth(title, scale)`.
     double width(const std::string& title, double scale);
-    std::size_t size() const { return widths_.size(); }
+    std::size_t size() const { return widths_->size(); }
     // Forgets every width, to be measured again as it is asked.
-    void clear() { widths_ = decltype(widths_)(); }
+    void clear() { widths_.startOver(); }
 
 private:
     std::size_t capacity_;
     std::optional<double> scale_;
     std::optional<QFontMetricsF> metrics_;
-    std::unordered_map<std::string, double> widths_;
+    struct TitleHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view title) const noexcept {
+            return std::hash<std::string_view>{}(title);
+        }
+    };
+    // In an arena: every title measured stays until the table starts over.
+    platform::ArenaTable<std::pmr::unordered_map<std::pmr::string, double, TitleHash, std::equal_to<>>>
+        widths_;
 };
 
 // The timing of a label box's width change: a cubic curve over a duration, set by "VUZE_LABEL_ANIM" as

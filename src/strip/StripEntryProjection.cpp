@@ -547,42 +547,57 @@ struct Builder {
 
 } // namespace
 
+StripLabelTitleCache::StripLabelTitleCache(std::size_t capacity, std::pmr::memory_resource* memory)
+    : capacity_(capacity), chipTitles_(memory), groupTitles_(memory) {}
+
 std::size_t StripLabelTitleCache::TitleKeyHash::operator()(TitleKeyView key) const noexcept {
     std::size_t seed = std::hash<std::string_view>{}(key.first);
     hashCombine(seed, std::hash<std::string_view>{}(key.second));
     return seed;
 }
 
-std::size_t
-StripLabelTitleCache::TitlesHash::operator()(const std::vector<std::string>& titles) const noexcept {
+namespace {
+template <typename Titles> std::size_t hashTitles(const Titles& titles) {
     std::size_t seed = titles.size();
-    for (const std::string& title : titles) {
+    for (const auto& title : titles) {
         hashCombine(seed, std::hash<std::string_view>{}(title));
     }
     return seed;
 }
+} // namespace
+
+std::size_t
+StripLabelTitleCache::TitlesHash::operator()(const std::vector<std::string>& titles) const noexcept {
+    return hashTitles(titles);
+}
+
+std::size_t StripLabelTitleCache::TitlesHash::operator()(const Titles& titles) const noexcept {
+    return hashTitles(titles);
+}
 
 std::string StripLabelTitleCache::chipTitle(const std::string& title, const std::string& appName) {
-    if (const auto it = chipTitles_.find(TitleKeyView(title, appName)); it != chipTitles_.end()) {
-        return it->second;
+    if (const auto it = chipTitles_->find(TitleKeyView(title, appName)); it != chipTitles_->end()) {
+        return std::string(it->second);
     }
-    if (chipTitles_.size() >= capacity_) {
-        chipTitles_.clear();
+    if (chipTitles_->size() >= capacity_) {
+        chipTitles_.startOver();
     }
     std::string shortened = windowTitleWithoutAppName(chipAppDisplayName(title, appName), appName);
-    chipTitles_.emplace(TitleKey(title, appName), shortened);
+    chipTitles_->emplace(TitleKeyView(title, appName), shortened);
     return shortened;
 }
 
 std::vector<std::string> StripLabelTitleCache::groupTitles(const std::vector<std::string>& titles) {
-    if (const auto it = groupTitles_.find(titles); it != groupTitles_.end()) {
-        return it->second;
+    if (const auto it = groupTitles_->find(titles); it != groupTitles_->end()) {
+        return {it->second.begin(), it->second.end()};
     }
-    if (groupTitles_.size() >= capacity_) {
-        groupTitles_.clear();
+    if (groupTitles_->size() >= capacity_) {
+        groupTitles_.startOver();
     }
     auto trimmed = trimCommonTitleSuffix(trimCommonTitlePrefix(titles));
-    groupTitles_.emplace(titles, trimmed);
+    const auto allocator = groupTitles_->get_allocator();
+    groupTitles_->emplace(Titles(titles.begin(), titles.end(), allocator),
+                          Titles(trimmed.begin(), trimmed.end(), allocator));
     return trimmed;
 }
 
@@ -613,9 +628,9 @@ const std::vector<std::string>& StripLabelTitleCache::groupLabels(std::string_vi
 }
 
 void StripLabelTitleCache::clear() {
-    // New tables rather than emptied ones, whose buckets would stay.
-    chipTitles_ = decltype(chipTitles_)();
-    groupTitles_ = decltype(groupTitles_)();
+    chipTitles_.startOver();
+    groupTitles_.startOver();
+    // A new table rather than an emptied one, whose buckets would stay.
     groupLabels_ = decltype(groupLabels_)();
 }
 

@@ -7,12 +7,15 @@
 #include "model/StripProjection.h"
 #include "model/VuzeSnapshot.h"
 #include "model/WindowDisplayAttribution.h"
+#include "platform/ArenaTable.h"
 #include "stores/TaskbarScreenPlacement.h"
 #include "strip/StripDragState.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <string>
@@ -77,7 +80,9 @@ public:
     };
     using Chips = std::vector<Chip>;
 
-    explicit StripLabelTitleCache(std::size_t capacity = 16384) : capacity_(capacity) {}
+    // `memory` is where the tables' arenas take their blocks from.
+    explicit StripLabelTitleCache(std::size_t capacity = 16384,
+                                  std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
 
     std::string chipTitle(const std::string& title, const std::string& appName);
     std::vector<std::string> groupTitles(const std::vector<std::string>& titles);
@@ -87,7 +92,7 @@ public:
     // Forgets every title: the tables hold some hundreds of bytes per window, and are filled again as they
     // are asked.
     void clear();
-    bool empty() const { return chipTitles_.empty() && groupTitles_.empty() && groupLabels_.empty(); }
+    bool empty() const { return chipTitles_->empty() && groupTitles_->empty() && groupLabels_.empty(); }
 
 private:
     struct OwnedChip {
@@ -99,7 +104,7 @@ private:
         std::vector<std::string> labels;
     };
     // A (title, application name) key, searched with views of the two.
-    using TitleKey = std::pair<std::string, std::string>;
+    using TitleKey = std::pair<std::pmr::string, std::pmr::string>;
     using TitleKeyView = std::pair<std::string_view, std::string_view>;
     struct TitleKeyHash {
         using is_transparent = void;
@@ -110,15 +115,28 @@ private:
         using is_transparent = void;
         bool operator()(TitleKeyView a, TitleKeyView b) const noexcept { return a == b; }
     };
+    // A group's titles, searched with the titles of a build.
+    using Titles = std::pmr::vector<std::pmr::string>;
     struct TitlesHash {
+        using is_transparent = void;
         std::size_t operator()(const std::vector<std::string>& titles) const noexcept;
+        std::size_t operator()(const Titles& titles) const noexcept;
+    };
+    struct TitlesEqual {
+        using is_transparent = void;
+        template <typename A, typename B> bool operator()(const A& a, const B& b) const noexcept {
+            return std::ranges::equal(a, b, [](std::string_view x, std::string_view y) { return x == y; });
+        }
     };
 
     std::size_t capacity_;
     // Hashed: with thousands of chips an ordered table's comparisons of whole titles and title lists cost
     // more than the order is worth.
-    std::unordered_map<TitleKey, std::string, TitleKeyHash, TitleKeyEqual> chipTitles_;
-    std::unordered_map<std::vector<std::string>, std::vector<std::string>, TitlesHash> groupTitles_;
+    // Each in an arena: every title seen stays until the table starts over.
+    platform::ArenaTable<std::pmr::unordered_map<TitleKey, std::pmr::string, TitleKeyHash, TitleKeyEqual>>
+        chipTitles_;
+    platform::ArenaTable<std::pmr::unordered_map<Titles, Titles, TitlesHash, TitlesEqual>> groupTitles_;
+    // One entry an application, rewritten as its titles change: on the heap, which reuses what it frees.
     StringKeyedMap<GroupLabels> groupLabels_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <memory_resource>
+
 namespace wrenfold::testing {
 namespace {
 
@@ -310,6 +312,42 @@ TEST_F(ProjectionTest, KeptTitleCachesLabelAsAFreshProjectionDoesAfterEveryChang
     input.snapshot.windows.erase(WindowID(second));
     std::erase(input.snapshot.orderedWindowIDs, WindowID(second));
     expectSameLabels("the group shrank to one chip");
+    kept.clear();
+    expectSameLabels("the kept titles let go");
+}
+
+// After a burst of retitles the tables hold a dozen blocks a title: a clear gives them back in their arenas'
+// few large ones, every one of them, rather than one by one.
+TEST(StripLabelTitleCacheTest, AClearGivesEveryTitleBackInAFewBlocks) {
+    struct CountingMemory : std::pmr::memory_resource {
+        int held = 0;
+        int freed = 0;
+        void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+            ++held;
+            return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+        }
+        void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override {
+            --held;
+            ++freed;
+            std::pmr::new_delete_resource()->deallocate(block, bytes, alignment);
+        }
+        bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+            return this == &other;
+        }
+    } memory;
+    StripLabelTitleCache titles(16384, &memory);
+    for (int i = 0; i < 1000; ++i) {
+        const std::string edited = "Edited document " + std::to_string(i) + " in a long session - Writer";
+        titles.groupLabels("com.example.writer",
+                           {{edited, "Writer"}, {"Notes for the long session - Writer", "Writer"}});
+    }
+    memory.freed = 0;
+    titles.clear();
+    EXPECT_EQ(memory.held, 0);
+    EXPECT_LT(memory.freed, 100);
+    EXPECT_THAT(titles.groupLabels("com.example.writer",
+                                   {{"Draft one - Writer", "Writer"}, {"Draft two - Writer", "Writer"}}),
+                ElementsAre("Draft one", "Draft two"));
 }
 
 TEST_F(ProjectionTest, AProjectionBuiltOnThePreviousEqualsAFreshOneAfterEveryChange) {
