@@ -136,16 +136,17 @@ PanelLayout::applyFrames(const std::vector<std::pair<TaskbarPanel*, Rect>>& fram
             QPointer<TaskbarPanel> panel;
             Rect from;
             Rect to;
-            // A panel changing its size keeps a window holding both frames until the end, and its content
-            // moves inside: a window resized every frame is repainted whole and answered late by the window
-            // manager, each late answer resizing it again.
+            // A panel that moves or changes its size keeps a window holding both frames until the end, and
+            // its content moves inside: a window moved or resized every frame costs a configure request, the
+            // window manager's answer and the toolkit's round trips after it each frame, and a resized one is
+            // repainted whole and answered late, each late answer resizing it again.
             std::optional<Rect> window;
         };
         std::vector<Move> moves;
         for (const auto& [panel, frame] : frames) {
             const Rect from = panel->frame();
             std::optional<Rect> window;
-            if (from.size != frame.size && !from.isEmpty() && !frame.isEmpty() && panel->content())
+            if (from != frame && !from.isEmpty() && !frame.isEmpty() && panel->content())
                 window = Rect(std::min(from.minX(), frame.minX()), std::min(from.minY(), frame.minY()),
                               std::max(from.maxX(), frame.maxX()) - std::min(from.minX(), frame.minX()),
                               std::max(from.maxY(), frame.maxY()) - std::min(from.minY(), frame.minY()));

@@ -121,6 +121,10 @@ void TaskbarPanel::setFrame(const platform::Rect& frame, double primaryScreenMax
     qtFrame_ = window ? coordinates.toQtAligned(*window) : shown;
     contentRect_ = shown.translated(-qtFrame_.topLeft());
     putBacks_ = 0;
+    // A withdrawn window takes its last frame when it comes back: each frame meanwhile would be a configure
+    // request and its answers for a window nobody sees, and the toolkit's round trips after each.
+    if (withdrawn_)
+        return;
     setGeometry(qtFrame_);
     // A hidden window has its resize event only when it shows, so the content follows now: a cut made
     // before the first show renders it at the size it shows at, not at the toolkit's default window size
@@ -189,6 +193,10 @@ void TaskbarPanel::orderFront() {
     if (!isVisible() && roles_)
         roles_->assign(static_cast<platform::WindowNumber>(winId()), role_);
     if (withdrawn_) {
+        if (!qtFrame_.isNull() && geometry() != qtFrame_)
+            setGeometry(qtFrame_);
+        if (content_)
+            content_->setGeometry(contentArea());
         setUpdatesEnabled(true);
         if (content_)
             content_->show();

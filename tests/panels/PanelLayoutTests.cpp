@@ -122,23 +122,29 @@ TEST_F(PanelCoordinatorTest, FollowsTheStripWidthAndTheHeightSetting) {
     EXPECT_DOUBLE_EQ(unit->glassBackgroundView()->plateCornerRadius(), 80.0 / 54 * 16);
 }
 
-// While the panels move to a new width, the strip's and the glass band's windows keep one size, holding both
-// frames, and their content takes each frame inside; at the end the windows take the new frames.
-TEST_F(PanelCoordinatorTest, AnimatedWidthChangesMoveTheContentInsideWindowsSizedOnce) {
+// While the panels move to a new width, the strip's, the glass band's and the capsule's windows each keep one
+// place, holding both frames, and their content takes each frame inside; the capsule, which only moves, takes
+// clicks only where it draws. At the end the windows take the new frames.
+TEST_F(PanelCoordinatorTest, AnimatedWidthChangesMoveTheContentInsideWindowsPlacedOnce) {
     const auto unit = makeUnit();
     run(0.3);
     auto* strip = static_cast<testing::FixedWidthStrip*>(unit->dockPanel()->content());
+    TaskbarPanel* const capsule = unit->capsulePanel();
+    const double inset = TaskbarLayoutMetrics::forHeight(54).panelPadding;
     for (const double width : {800.0, 600.0}) {
         SCOPED_TRACE(width);
         const Rect before = unit->dockPanel()->frame();
+        const Rect capsuleBefore = capsule->frame();
         strip->setStripWidth(width);
         unit->relayout(true, false);
         ASSERT_EQ(unit->lastFrameApplyOutcome(), PanelCoordinator::FrameApplyOutcome::animated);
         const Rect after = taskbarframes::dockPanel(kScreen, TaskbarLayoutMetrics::forHeight(54), width);
+        const Rect capsuleAfter =
+            taskbarframes::capsulePanel(kScreen, TaskbarLayoutMetrics::forHeight(54), after);
         std::map<TaskbarPanel*, QRect> held;
         for (int frame = 0; frame < 3; ++frame) {
             run(0.05);
-            for (TaskbarPanel* panel : {unit->dockPanel(), unit->glassBackgroundPanel()}) {
+            for (TaskbarPanel* panel : {unit->dockPanel(), unit->glassBackgroundPanel(), capsule}) {
                 const QRect window = panel->geometry();
                 EXPECT_EQ(window, held.try_emplace(panel, window).first->second) << frame;
                 const QRect content = panel->content()->geometry();
@@ -146,15 +152,26 @@ TEST_F(PanelCoordinatorTest, AnimatedWidthChangesMoveTheContentInsideWindowsSize
                 EXPECT_NEAR(content.width(), panel->frame().width(), 1.0);
                 EXPECT_NEAR(window.left() + content.left(), panel->frame().minX(), 1.0);
             }
+            const QRect content = capsule->content()->geometry();
+            EXPECT_EQ(windowRoles.inputArea(capsule->windowNumber()),
+                      std::vector{Rect(content.x() + inset, content.y() + inset, content.width() - 2 * inset,
+                                       content.height() - 2 * inset)})
+                << frame;
         }
         EXPECT_EQ(held[unit->dockPanel()].width(), int(std::max(before.width(), after.width())));
+        EXPECT_EQ(held[capsule].left(), int(std::min(capsuleBefore.minX(), capsuleAfter.minX())));
+        EXPECT_EQ(held[capsule].width(), int(std::max(capsuleBefore.maxX(), capsuleAfter.maxX()) -
+                                             std::min(capsuleBefore.minX(), capsuleAfter.minX())));
         EXPECT_GT(unit->dockPanel()->frame().width(), std::min(before.width(), after.width()));
         EXPECT_LT(unit->dockPanel()->frame().width(), std::max(before.width(), after.width()));
         run(0.3);
         EXPECT_EQ(unit->dockPanel()->frame(), after);
         EXPECT_EQ(unit->dockPanel()->geometry(), QRect(int(after.minX()), 900 - 82, int(after.width()), 94));
-        EXPECT_EQ(strip->geometry(), unit->dockPanel()->rect());
-        EXPECT_EQ(unit->glassBackgroundPanel()->content()->geometry(), unit->glassBackgroundPanel()->rect());
+        EXPECT_EQ(capsule->geometry(), QRect(int(capsuleAfter.minX()), 900 - 82, 94, 94));
+        for (TaskbarPanel* panel : {unit->dockPanel(), unit->glassBackgroundPanel(), capsule})
+            EXPECT_EQ(panel->content()->geometry(), panel->rect());
+        EXPECT_EQ(windowRoles.inputArea(capsule->windowNumber()),
+                  std::vector{Rect(inset, inset, 94 - 2 * inset, 94 - 2 * inset)});
     }
 }
 

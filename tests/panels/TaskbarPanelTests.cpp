@@ -239,5 +239,35 @@ TEST(TaskbarPanelWithdrawal, APanelWithdrawnByThePlatformIsOrderedOutWithItsCont
     EXPECT_EQ(roles.mapped(window), false);
 }
 
+// Frames set while the platform has a panel withdrawn leave its window where it was (each would be a
+// configure request for a window nobody sees); it takes the last one as it comes back, a window holding the
+// frame included, with its content and the area it takes clicks in.
+TEST(TaskbarPanelWithdrawal, AWithdrawnPanelTakesItsLastFrameAsItComesBack) {
+    platform::RecordingPanelWindowRoles roles;
+    roles.setMapsWindows(true);
+    TaskbarPanel panel{TaskbarPanel::Kind::plain, QStringLiteral("capsule"), TaskbarPanel::Role::dock,
+                       &roles};
+    panel.setFrame(platform::Rect(0, 0, 200, 50), 900);
+    auto* content = new Blob;
+    panel.setContent(content);
+    panel.setInputInset(10);
+    panel.orderFront();
+    ASSERT_EQ(panel.geometry(), QRect(0, 850, 200, 50));
+
+    panel.orderOut();
+    panel.setFrame(platform::Rect(10, 0, 220, 60), 900);
+    panel.setFrame(platform::Rect(30, 0, 200, 50), 900, platform::Rect(0, 0, 260, 50));
+    EXPECT_EQ(panel.geometry(), QRect(0, 850, 200, 50));
+    EXPECT_EQ(panel.frame(), platform::Rect(30, 0, 200, 50));
+
+    panel.orderFront();
+    EXPECT_EQ(panel.geometry(), QRect(0, 850, 260, 50));
+    EXPECT_EQ(content->geometry(), QRect(30, 0, 200, 50));
+    EXPECT_EQ(roles.inputArea(panel.windowNumber()), std::vector{platform::Rect(40, 10, 180, 30)});
+    panel.setFrame(platform::Rect(30, 0, 200, 50), 900);
+    EXPECT_EQ(panel.geometry(), QRect(30, 850, 200, 50));
+    EXPECT_EQ(content->geometry(), panel.rect());
+}
+
 } // namespace
 } // namespace wrenfold
