@@ -35,7 +35,6 @@ X11Desktop::connect(std::unique_ptr<x11::X11Seed> seed, Services services) {
     if (!reading.hasWindowManager)
         return std::unexpected(kNoWindowManager);
     auto state = std::make_shared<State>(std::move(connection), services);
-    state->begin(reading);
     state->start(std::move(reading));
     return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(state)));
 }
@@ -110,11 +109,16 @@ void X11Desktop::State::begin(const x11::X11Seed::Reading& listing) {
 void X11Desktop::State::startWhenRead(std::unique_ptr<x11::X11Seed> reading) {
     seed = std::move(reading);
     seed->whenEnded([&scheduler = services.scheduler, token = lifetime.token(), this] {
-        scheduler.post(token, [this] { start(seed->take().second); });
+        scheduler.post(token, [this] { takeInWindows(seed->take().second); });
     });
 }
 
 void X11Desktop::State::start(x11::X11Seed::Reading reading) {
+    begin(reading);
+    takeInWindows(std::move(reading));
+}
+
+void X11Desktop::State::takeInWindows(x11::X11Seed::Reading reading) {
     Outbox out;
     out.heard = false;
     {

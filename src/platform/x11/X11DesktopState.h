@@ -69,9 +69,11 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // Takes in the seed's reading of the root's state (its windows aside), and makes the hot keys. Main
     // thread.
     void begin(const x11::X11Seed::Reading& listing);
+    // Takes in the seed's whole reading: `begin`, then `takeInWindows`. Main thread.
+    void start(x11::X11Seed::Reading reading);
     // Takes in the seed's reading of the client list, starts the event reader, and tells those waiting for
     // the windows (`whenWindowsListed`). Main thread, after `begin`.
-    void start(x11::X11Seed::Reading reading);
+    void takeInWindows(x11::X11Seed::Reading reading);
     // The seed's windows' facts taken in once its reading ends, where the desktop was connected before.
     void startWhenRead(std::unique_ptr<x11::X11Seed> reading);
     void stop();
