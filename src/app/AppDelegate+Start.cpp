@@ -47,8 +47,17 @@ void AppDelegate::startApp() {
         messaging.end())
         stores_->messaging().remove(platform::fileManagerBundleIdentifier());
 
-    stores_->running().start();
-    runtime().start();
+    // The running applications and the tracker take the desktop's first windows as already running. Where
+    // the desktop has them only later (the X server's reading of a full desktop), they start then, and the
+    // panels need not wait: the strip grows as the windows are admitted, as it does over the seed's slices.
+    const auto startTracking = [this] {
+        stores_->running().start();
+        runtime().start();
+    };
+    if (services_.whenWindowsListed)
+        services_.whenWindowsListed(lifetime_.token().guard(startTracking));
+    else
+        startTracking();
     trashAndShelf_->start();
     messagingSubscriptions_->subscribe();
     stores_->badges().start();

@@ -210,6 +210,9 @@ public:
         // The session manager's wakes and session switches; without them the running applications are
         // swept on the workspace's own announcements only.
         platform::SessionEvents* sessionEvents = nullptr;
+        // Calls its work on the main thread once the desktop has its first windows, where they come after it
+        // is connected (a full X11 desktop's); without it the desktop has them from the start.
+        std::function<void(std::function<void()>)> whenWindowsListed = nullptr;
     };
 
     explicit AppDelegate(Services services);

@@ -282,7 +282,8 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
         platform::Logger(*log_, "app")
             .error("[desktop] no desktop entries are read: {}", {platform::pub(loaded.error())});
     }
-    auto connected = platform::X11Desktop::connect(
+    // The panels need not wait for the windows' facts: the desktop takes them in once read.
+    auto connected = platform::X11Desktop::connectBeforeTheWindows(
         std::move(seed),
         {*scheduler_, *processes_, *log_, desktopApplications_.get(), signals, windowLocations_.get()});
     if (!connected)
@@ -319,7 +320,10 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     fonts.get();
     launchDelegate({x11Desktop_->workspace(), x11Desktop_->accessibility(), x11Desktop_->windowServer(),
                     x11Desktop_->displays(), *processes_, x11Desktop_->hotKeys(),
-                    x11Desktop_->programCopies(), false});
+                    x11Desktop_->programCopies(), false,
+                    [desktop = x11Desktop_.get()](std::function<void()> then) {
+                        desktop->whenWindowsListed(std::move(then));
+                    }});
     return {};
 }
 
@@ -428,7 +432,8 @@ void Application::launchDelegate(const Desktop& desktop) {
         .sound = sound_.get(),
         .hardwareModel = platform::hardwareModel(),
         .displayPreferences = displayPreferences_.get(),
-        .sessionEvents = sessionEvents_.get()});
+        .sessionEvents = sessionEvents_.get(),
+        .whenWindowsListed = desktop.whenWindowsListed});
     delegate_->finishLaunching();
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <expected>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -104,6 +105,8 @@ private:
         platform::ProgramCopies& programCopies;
         // The simulated desktops have the native Vuze; an X11 session has none.
         bool hasNativeVuze = true;
+        // Where the desktop takes in its windows after it is connected, who waits for them.
+        std::function<void(std::function<void()>)> whenWindowsListed = nullptr;
     };
     // The services every desktop shares, and the delegate over them; `screens_` and `appIcons_` are set.
     void launchDelegate(const Desktop& desktop);

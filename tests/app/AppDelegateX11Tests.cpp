@@ -26,10 +26,12 @@
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11EventTaps.h"
 #include "platform/x11/X11PointerState.h"
+#include "platform/x11/X11Seed.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/KeptAppStore.h"
+#include "stores/RunningApplicationStore.h"
 #include "strip/StripAssembly.h"
 #include "strip/VuzeStripView.h"
 #include "support/TempDir.h"
@@ -151,7 +153,9 @@ protected:
             .eventTaps = eventTaps,
             .appIcons = appIcons.get(),
             .confirmAlert = [](const std::string&, const std::string&, const std::string&) { return true; },
-            .programCopies = &desktop->programCopies()});
+            .programCopies = &desktop->programCopies(),
+            .whenWindowsListed =
+                [this](std::function<void()> then) { desktop->whenWindowsListed(std::move(then)); }});
         delegate->finishLaunching();
         StripHostContext context;
         context.stripSurfaceID = "strip-x11";
@@ -256,6 +260,38 @@ TEST_F(AppDelegateX11Test, ChipsFollowTheClientsWindowsAndTheirTitles) {
     EXPECT_TRUE(waitUntil([&] { return record(later) && record(later)->status == WindowStatus::minimized; }));
     client->send("close " + std::to_string(later));
     EXPECT_TRUE(waitUntil([&] { return record(later) == nullptr && chipOf(later) == nullptr; }));
+}
+
+// The panels are made before the windows' facts are read: the windows open before the start then reach the
+// strip as applications that were running (the tracker's first pass admits them), not as launches.
+TEST_F(AppDelegateX11Test, WindowsReadAfterThePanelsAreMadeReachTheStripAsRunningNotAsLaunches) {
+    const auto mail = client->open("Wrenmail", "Inbox");
+    ASSERT_TRUE(
+        waitUntil([&] { return desktop->workspace().runningApplication(client->pid()).has_value(); }));
+    desktop.reset();
+    auto seed = platform::x11::X11Seed::begin(server->display().c_str());
+    ASSERT_TRUE(seed) << seed.error();
+    auto* reading = seed->get();
+    auto connected = platform::X11Desktop::connectBeforeTheWindows(
+        std::move(*seed), {scheduler, processes, log, nullptr, &processes});
+    ASSERT_TRUE(connected) << connected.error();
+    desktop = std::move(*connected);
+
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* orchestrator = delegate->panelCoordinator();
+        return orchestrator && orchestrator->units().size() == 1 &&
+               orchestrator->units().front().coordinator->dockPanel() &&
+               orchestrator->units().front().coordinator->dockPanel()->isVisible();
+    })) << "the panels wait for the windows' facts";
+    EXPECT_EQ(chipOf(mail), nullptr);
+
+    reading->proceed();
+    ASSERT_TRUE(waitUntil([&] { return chipOf(mail) != nullptr; }));
+    EXPECT_EQ(chipOf(mail)->window->item->title, "Inbox");
+    EXPECT_TRUE(waitUntil([&] { return logHas("seed done: 1 admitted"); }));
+    EXPECT_TRUE(delegate->runtime().launchingBundleIDs().empty());
+    EXPECT_TRUE(delegate->runningApplicationStore().runningBundleIDs().contains("x11.wrenmail"));
 }
 
 TEST_F(AppDelegateX11Test, ClickingAChipIconifiesItsWindowAndClickingAgainRestoresAndActivatesIt) {

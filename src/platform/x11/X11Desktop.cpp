@@ -16,6 +16,7 @@ namespace {
 // How long a window may stay between the steps of a maximize change before it is shown as it is: ample for a
 // window manager on a busy machine, short for one that keeps the window's size.
 constexpr TimeInterval kMaximizeStepsWait = 0.25;
+constexpr const char* kNoWindowManager = "no window manager that follows EWMH runs on the X display";
 } // namespace
 
 // ---- Connecting
@@ -32,10 +33,30 @@ std::expected<std::unique_ptr<X11Desktop>, std::string>
 X11Desktop::connect(std::unique_ptr<x11::X11Seed> seed, Services services) {
     auto [connection, reading] = seed->take();
     if (!reading.hasWindowManager)
-        return std::unexpected("no window manager that follows EWMH runs on the X display");
+        return std::unexpected(kNoWindowManager);
     auto state = std::make_shared<State>(std::move(connection), services);
     state->start(std::move(reading));
     return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(state)));
+}
+
+std::expected<std::unique_ptr<X11Desktop>, std::string>
+X11Desktop::connectBeforeTheWindows(std::unique_ptr<x11::X11Seed> seed, Services services) {
+    if (seed->hasEnded())
+        return connect(std::move(seed), services);
+    auto [connection, listing] = seed->takeListing();
+    if (!listing.hasWindowManager)
+        return std::unexpected(kNoWindowManager);
+    auto state = std::make_shared<State>(std::move(connection), services);
+    state->begin(listing);
+    state->startWhenRead(std::move(seed));
+    return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(state)));
+}
+
+void X11Desktop::whenWindowsListed(std::function<void()> then) {
+    if (state_->windowsListed)
+        then();
+    else
+        state_->windowsListedWaiters.push_back(std::move(then));
 }
 
 X11Desktop::X11Desktop(std::shared_ptr<State> state)
@@ -72,17 +93,36 @@ void X11Desktop::observeMaximizes(std::function<void(Point)> observer) {
 X11Desktop::State::State(std::unique_ptr<x11::X11Connection> c, Services s)
     : connection(std::move(c)), services(s), ownPid(s.processes.currentPid()) {}
 
+void X11Desktop::State::begin(const x11::X11Seed::Reading& listing) {
+    {
+        std::lock_guard lock(mutex);
+        currentDesktop = listing.currentDesktop;
+        active = listing.active;
+        workArea = listing.workArea;
+        desktopCount = listing.desktopCount;
+        monitors = listing.monitors;
+        changedWindowList();
+    }
+    hotKeys = std::make_unique<x11::X11HotKeys>(*connection, services.scheduler, services.log);
+}
+
+void X11Desktop::State::startWhenRead(std::unique_ptr<x11::X11Seed> reading) {
+    seed = std::move(reading);
+    seed->whenEnded([&scheduler = services.scheduler, token = lifetime.token(), this] {
+        scheduler.post(token, [this] { takeInWindows(seed->take().second); });
+    });
+}
+
 void X11Desktop::State::start(x11::X11Seed::Reading reading) {
+    begin(reading);
+    takeInWindows(std::move(reading));
+}
+
+void X11Desktop::State::takeInWindows(x11::X11Seed::Reading reading) {
     Outbox out;
     out.heard = false;
     {
         std::lock_guard lock(mutex);
-        currentDesktop = reading.currentDesktop;
-        active = reading.active;
-        workArea = reading.workArea;
-        desktopCount = reading.desktopCount;
-        monitors = std::move(reading.monitors);
-        changedWindowList();
         seededProcesses = std::move(reading.processes);
     }
     // Nothing is followed yet: every listed window is new, and the seed watched and read each.
@@ -116,7 +156,6 @@ void X11Desktop::State::start(x11::X11Seed::Reading reading) {
         std::lock_guard lock(mutex);
         seededProcesses.clear();
     }
-    hotKeys = std::make_unique<x11::X11HotKeys>(*connection, services.scheduler, services.log);
     // What was there before us is no news: the callers read it when they start.
     reader = std::make_unique<x11::X11EventReader>(
         *connection, services.scheduler,
@@ -128,6 +167,13 @@ void X11Desktop::State::start(x11::X11Seed::Reading reading) {
         },
         [this] { Logger(services.log, "x11").error("[connection] the X server closed the connection", {}); },
         std::move(first));
+    seed.reset();
+    // Where the desktop was connected before its windows were read, those who came meanwhile hear which
+    // application is active and of a window in full screen, as they would have read them at their start.
+    deliver(std::move(out));
+    windowsListed = true;
+    for (auto& then : std::exchange(windowsListedWaiters, {}))
+        then();
 }
 
 void X11Desktop::State::openIconGate(bool stop) {

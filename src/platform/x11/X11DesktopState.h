@@ -66,9 +66,16 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
 
     State(std::unique_ptr<x11::X11Connection> connection, Services services);
 
-    // Takes in the seed's reading of the client list and the root's state, and starts the event reader. Main
+    // Takes in the seed's reading of the root's state (its windows aside), and makes the hot keys. Main
     // thread.
+    void begin(const x11::X11Seed::Reading& listing);
+    // Takes in the seed's whole reading: `begin`, then `takeInWindows`. Main thread.
     void start(x11::X11Seed::Reading reading);
+    // Takes in the seed's reading of the client list, starts the event reader, and tells those waiting for
+    // the windows (`whenWindowsListed`). Main thread, after `begin`.
+    void takeInWindows(x11::X11Seed::Reading reading);
+    // The seed's windows' facts taken in once its reading ends, where the desktop was connected before.
+    void startWhenRead(std::unique_ptr<x11::X11Seed> reading);
     void stop();
 
     // ---- Events
@@ -295,6 +302,12 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     bool focusedOn(Pid pid);
     // The seed's reading of the processes, used by the applications it admits and then let go.
     std::map<Pid, x11::ProcessFacts> seededProcesses;
+    // Main thread: whether the first reading's windows are in, and who waits for them until they are.
+    bool windowsListed = false;
+    std::vector<std::function<void()>> windowsListedWaiters;
+    // The seed still reading the windows' facts on the connection above, let go once they are taken in.
+    // After the connection, so it is gone (its threads ended) before the connection is.
+    std::unique_ptr<x11::X11Seed> seed;
 };
 
 class X11Desktop::AccessibilityService final : public Accessibility {

@@ -47,7 +47,16 @@ void X11Seed::read(X11Connection::Accepted accepted) {
         X11Seed& seed;
         ~Ended() {
             seed.clientPidsAreKnown();
+            seed.listingIsRead();
             seed.readingEnded_.set_value();
+            std::function<void()> then;
+            {
+                std::lock_guard lock(seed.endedMutex_);
+                seed.ended_ = true;
+                then = std::move(seed.onEnded_);
+            }
+            if (then)
+                then();
         }
     } ended{*this};
     connection_ = X11Connection::adopt(accepted);
@@ -64,6 +73,7 @@ void X11Seed::read(X11Connection::Accepted accepted) {
     reading_.stacking = c.stackingFrontToBack().value_or(std::vector<xcb_window_t>{});
     for (const auto window : reading_.stacking)
         c.watchClient(window);
+    listingIsRead();
     // While held, the processes the server names as the windows' clients are read from /proc already (one
     // small request, then no more of the server): at 1,000 windows that is a few hundred processes, which
     // would otherwise follow the windows' facts. Those not read when the hold ends are read after the facts.
@@ -108,6 +118,10 @@ void X11Seed::clientPidsAreKnown() {
     std::call_once(clientPidsOnce_, [this] { clientPidsNamed_.set_value(); });
 }
 
+void X11Seed::listingIsRead() {
+    std::call_once(listingOnce_, [this] { listingRead_.set_value(); });
+}
+
 void X11Seed::proceed() {
     std::call_once(proceedOnce_, [this] { proceeded_.set_value(); });
 }
@@ -118,6 +132,35 @@ std::pair<std::unique_ptr<X11Connection>, X11Seed::Reading> X11Seed::take() {
     if (startTimes_.joinable())
         startTimes_.join();
     return {std::move(connection_), std::move(reading_)};
+}
+
+std::pair<std::unique_ptr<X11Connection>, X11Seed::Reading> X11Seed::takeListing() {
+    listingEnd_.wait();
+    // The reading writes only the facts and the processes from here on.
+    Reading listing;
+    listing.hasWindowManager = reading_.hasWindowManager;
+    listing.currentDesktop = reading_.currentDesktop;
+    listing.active = reading_.active;
+    listing.workArea = reading_.workArea;
+    listing.desktopCount = reading_.desktopCount;
+    listing.monitors = reading_.monitors;
+    listing.stacking = reading_.stacking;
+    return {std::move(connection_), std::move(listing)};
+}
+
+bool X11Seed::hasEnded() const {
+    return readingEnd_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void X11Seed::whenEnded(std::function<void()> then) {
+    {
+        std::lock_guard lock(endedMutex_);
+        if (!ended_) {
+            onEnded_ = std::move(then);
+            return;
+        }
+    }
+    then();
 }
 
 } // namespace wrenfold::platform::x11

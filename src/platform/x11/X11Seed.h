@@ -6,6 +6,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -67,21 +68,34 @@ public:
     // first look at its running applications without reading /proc on the main thread. The processes the
     // server names as the windows' clients are asked as soon as they are known, while the windows' facts are
     // still being read, so `take` does not wait for their start times after the reading; the few the facts
-    // alone name (no server pid) once it has ended. `processes` must outlive `take`. Before `take`, once at
-    // most.
+    // alone name (no server pid) once it has ended. `processes` must outlive `take` (or the seed, not taken).
+    // Before `take`, once at most.
     void askStartTimes(const Processes& processes);
 
     // Lets the reading go on to the windows' facts; called once the toolkit's connection is made. Any thread,
     // any number of times.
     void proceed();
 
-    // Waits for the reading to end; the connection and the reading pass to the caller. Once only.
+    // Waits for the reading to end; the connection and the reading pass to the caller. Once only. The
+    // connection is null when `takeListing` took it.
     std::pair<std::unique_ptr<X11Connection>, Reading> take();
+
+    // Waits only for the root's state and its client list, which come before the windows' facts: the
+    // connection passes to the caller, who may use it while the reading goes on (xcb is thread-safe), with a
+    // copy of the reading without the facts and processes, which `take` hands over later. Once, before
+    // `take`.
+    std::pair<std::unique_ptr<X11Connection>, Reading> takeListing();
+    // Whether the reading is over, so that `take` would not wait.
+    bool hasEnded() const;
+    // Calls `then` once the reading is over: on the reading's thread as it ends, or at once where it has
+    // ended already. Once.
+    void whenEnded(std::function<void()> then);
 
 private:
     explicit X11Seed(X11Connection::Accepted accepted);
     void read(X11Connection::Accepted accepted);
     void clientPidsAreKnown();
+    void listingIsRead();
 
     std::unique_ptr<X11Connection> connection_;
     Reading reading_;
@@ -94,6 +108,14 @@ private:
     std::promise<void> clientPidsNamed_;
     std::shared_future<void> clientPidsKnown_ = clientPidsNamed_.get_future().share();
     std::once_flag clientPidsOnce_;
+    // Set once the root's state and its client list are read (or the reading ended without them).
+    std::promise<void> listingRead_;
+    std::shared_future<void> listingEnd_ = listingRead_.get_future().share();
+    std::once_flag listingOnce_;
+    // Whoever waits for the end without blocking (`whenEnded`), and whether it came.
+    std::mutex endedMutex_;
+    std::function<void()> onEnded_;
+    bool ended_ = false;
     // Set by `proceed`; the reading waits for it before the windows' facts.
     std::promise<void> proceeded_;
     std::shared_future<void> proceedSignal_ = proceeded_.get_future().share();

@@ -335,6 +335,46 @@ TEST_F(X11DesktopTest, AConnectionFromASeedHasItsWindowsAndFollowsEveryChangeAft
     EXPECT_TRUE(waitUntil([&] { return known(opened) && !known(closed) && title() == AXValue("Retitled"); }));
 }
 
+// Connected before the windows' facts are read, the desktop has no windows until they are; then it has them
+// as the windows it started with (no launch told), tells who waited, and follows every change from there:
+// one made while the facts were held, and a new client's launch after.
+TEST_F(X11DesktopTest, AConnectionBeforeTheWindowsFactsTakesThemInAsThereFromTheStart) {
+    const auto window = client->open("Wrentest", "Before");
+    ASSERT_TRUE(waitUntil([&] { return known(window); }));
+    desktop.reset();
+
+    auto seed = x11::X11Seed::begin(server->display().c_str());
+    ASSERT_TRUE(seed) << seed.error();
+    auto* reading = seed->get();
+    auto connected =
+        X11Desktop::connectBeforeTheWindows(std::move(*seed), {scheduler, processes, log, nullptr});
+    ASSERT_TRUE(connected) << connected.error();
+    desktop = std::move(*connected);
+    std::vector<Pid> launched;
+    const auto observation = desktop->workspace().observe(
+        WorkspaceEvent::didLaunchApplication,
+        [&](const WorkspaceNotification& note) { launched.push_back(note.application->pid); });
+    int listed = 0;
+    desktop->whenWindowsListed([&] { ++listed; });
+    EXPECT_TRUE(desktop->workspace().runningApplications().empty());
+    EXPECT_FALSE(known(window));
+    EXPECT_EQ(desktop->displays().displays().size(), 1u) << "the root's screens come before the windows";
+    ASSERT_TRUE(client->send("title " + std::to_string(window) + " Meanwhile"));
+
+    reading->proceed();
+    ASSERT_TRUE(waitUntil([&] { return listed == 1; }));
+    EXPECT_TRUE(known(window));
+    EXPECT_EQ(desktop->accessibility().copyAttributeValue(windowElement(window), ax::kTitle),
+              AXValue("Meanwhile"));
+    desktop->whenWindowsListed([&] { ++listed; });
+    EXPECT_EQ(listed, 2) << "once in, a late waiter is answered at once";
+
+    testing::X11TestClient other(server->display());
+    other.open("Othertest", "After");
+    ASSERT_TRUE(waitUntil([&] { return !launched.empty(); }));
+    EXPECT_EQ(launched, std::vector<Pid>{static_cast<Pid>(other.pid())});
+}
+
 // The seed reads the windows' own facts only once told the toolkit has connected (or once taken): the
 // reading has every window as it is then, and a seed nobody tells still ends when taken.
 TEST_F(X11DesktopTest, ASeedHeldBeforeTheWindowsFactsHasEveryWindowAsItIsWhenLetGo) {
