@@ -367,6 +367,8 @@ void FullscreenRouting::startProbe(std::string source, bool holdFinal, bool spac
             intentTransaction_ ? std::optional(intentTransaction_->generation) : std::nullopt,
         .holdGeneration = holdGeneration,
     };
+    if (holdFinal)
+        lastHoldFinalProbe_ = request.probeGeneration;
     const auto* fullscreen = services_.fullscreen;
     platform::asyncThenMain(
         fullscreen->probeQueue, services_.scheduler, lifetime_.token(),
@@ -378,8 +380,16 @@ void FullscreenRouting::startProbe(std::string source, bool holdFinal, bool spac
 }
 
 void FullscreenRouting::completeProbe(const ProbeRequest& request, const FullscreenProbeOutcome& outcome) {
-    if (services_.unit.suspended || probeGeneration_ != request.probeGeneration)
+    if (services_.unit.suspended)
         return;
+    if (probeGeneration_ != request.probeGeneration) {
+        // Only its final check ends a hold, and every other verdict is set aside until then: the last one,
+        // overtaken by a later probe (the periodic recheck's), is asked again, or the panels would stay away.
+        if (request.holdFinal && request.probeGeneration == lastHoldFinalProbe_ && spaceHold_ &&
+            request.holdGeneration == spaceHold_->generation && !spaceHoldTimer_.isActive())
+            startProbe(request.source, true, false, request.holdGeneration, request.pid);
+        return;
+    }
     bool verdict = outcome.verdict == FullscreenProbeVerdict::fullscreen;
     std::string label = request.source;
     if (outcome.verdict == FullscreenProbeVerdict::undetermined &&

@@ -167,6 +167,8 @@ private:
     std::uint64_t intentGeneration_ = 0;
     std::optional<IntentTransaction> intentTransaction_;
     std::uint64_t probeGeneration_ = 0;
+    // The probe generation of the last hold's final check started.
+    std::uint64_t lastHoldFinalProbe_ = 0;
     std::optional<platform::Pid> lastActiveApplicationPID_;
     std::string diagnosticSource_ = "not recorded";
     std::optional<bool> diagnosticVerdict_;

@@ -109,6 +109,23 @@ TEST_F(FullscreenDelegateTest, AWindowGoingFullScreenHidesTheStripUntilItLeaves)
     EXPECT_EQ(logLines("vuze-panel", "[fullscreen] active=0 source=space-hold-final-ax reasons=none"), 1u);
 }
 
+// The hold's final check overtaken by the periodic recheck, both still on the probes' queue (a loaded
+// machine): the recheck's answer is set aside while the hold lasts, so the final check is asked again and the
+// strip comes back rather than staying away for good.
+TEST_F(FullscreenDelegateTest, AHoldsFinalCheckOvertakenByTheRecheckIsAskedAgain) {
+    desktop.setFullScreen(window, true);
+    run(0.5);
+    ASSERT_FALSE(stripVisible());
+
+    desktop.setFullScreen(window, false);
+    // Timers only, the queues left alone: the hold's final check and a recheck wait on the queue together.
+    platform.scheduler.advance(5.5);
+    // A later recheck alone would be set aside as well.
+    run(6.0);
+    EXPECT_TRUE(stripVisible());
+    EXPECT_EQ(logLines("vuze-panel", "[fullscreen] active=0 source=space-hold-final-ax reasons=none"), 1u);
+}
+
 // Back from full screen the panels come one a turn (each one's cut and map is long work for the main loop),
 // and a hide for full screen that comes before the last one keeps them all away.
 TEST_F(FullscreenDelegateTest, ThePanelsComeBackOneATurnAndAHideMidwayKeepsThemAllAway) {
