@@ -27,10 +27,11 @@ std::expected<std::unique_ptr<X11Seed>, std::string> X11Seed::begin(const char* 
     auto accepted = X11Connection::accept(display);
     if (!accepted)
         return std::unexpected(accepted.error());
-    return std::unique_ptr<X11Seed>(new X11Seed(*accepted));
+    return std::unique_ptr<X11Seed>(new X11Seed(*accepted, display ? display : ""));
 }
 
-X11Seed::X11Seed(X11Connection::Accepted accepted) : thread_([this, accepted] { read(accepted); }) {}
+X11Seed::X11Seed(X11Connection::Accepted accepted, std::string display)
+    : display_(std::move(display)), thread_([this, accepted] { read(accepted); }) {}
 
 X11Seed::~X11Seed() {
     proceed();
@@ -80,6 +81,9 @@ void X11Seed::read(X11Connection::Accepted accepted) {
     const auto clientPids = c.clientPidsTogether(reading_.stacking);
     clientPids_.assign(clientPids.begin(), clientPids.end());
     clientPidsAreKnown();
+    // Opened while held, so its own set-up does not follow the hold; without it, the facts are asked on the
+    // desktop's connection.
+    const auto apart = X11Connection::open(display_.empty() ? nullptr : display_.c_str(), 0);
     std::map<Pid, ProcessFacts> readAhead;
     for (const auto pid : clientPids) {
         if (proceedSignal_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
@@ -87,7 +91,7 @@ void X11Seed::read(X11Connection::Accepted accepted) {
         readAhead.emplace(pid, readProcess(pid));
     }
     proceedSignal_.wait();
-    reading_.facts = c.readWindows(reading_.stacking);
+    reading_.facts = (apart ? **apart : c).readWindows(reading_.stacking);
     // Only the processes of the windows read: one whose window went meanwhile is left out, as before.
     for (const auto& facts : reading_.facts) {
         if (!facts || !facts->pid || reading_.processes.contains(*facts->pid))

@@ -40,7 +40,10 @@ std::vector<Display> readMonitors(X11Connection& connection);
 // too. The windows' own facts are asked only once `proceed` (or `take`) is called: the root's lists and the
 // windows' watching go ahead at once, but the thousands of per-window requests would otherwise queue at the
 // server ahead of the toolkit's own connection set-up and hold it up. While held, it reads from /proc the
-// processes the server names as the listed windows' clients, so they no longer follow the facts.
+// processes the server names as the listed windows' clients, so they no longer follow the facts. The facts
+// are asked on a connection of the reading's own: the server answers a connection's requests in order, so
+// on the connection `takeListing` hands over each round trip of the desktop's start would otherwise wait
+// behind the thousands of them.
 class X11Seed {
 public:
     struct Reading {
@@ -92,12 +95,14 @@ public:
     void whenEnded(std::function<void()> then);
 
 private:
-    explicit X11Seed(X11Connection::Accepted accepted);
+    X11Seed(X11Connection::Accepted accepted, std::string display);
     void read(X11Connection::Accepted accepted);
     void clientPidsAreKnown();
     void listingIsRead();
 
     std::unique_ptr<X11Connection> connection_;
+    // Where the facts' own connection connects (the environment's DISPLAY when empty).
+    const std::string display_;
     Reading reading_;
     // Set once the reading has ended; `startTimes_` waits for it. Made before the reading's thread starts.
     std::promise<void> readingEnded_;

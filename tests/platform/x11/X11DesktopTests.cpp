@@ -401,6 +401,35 @@ TEST_F(X11DesktopTest, ASeedHeldBeforeTheWindowsFactsHasEveryWindowAsItIsWhenLet
     }
 }
 
+// The server answers a connection's requests in order, so each round trip the desktop's start makes on the
+// connection it is handed would wait behind every fact of every window asked there: the facts go on a
+// connection of the seed's own, and the handed one carries about a request a window (its watch).
+TEST_F(X11DesktopTest, ASeedAsksTheWindowsFactsOffTheConnectionItHandsOver) {
+    std::vector<xcb_window_t> opened;
+    for (int i = 0; i < 20; ++i)
+        opened.push_back(client->open("Wrentest", "Window " + std::to_string(i)));
+    ASSERT_TRUE(waitUntil([&] { return std::ranges::all_of(opened, [&](auto w) { return known(w); }); }));
+    desktop.reset();
+
+    auto seed = x11::X11Seed::begin(server->display().c_str());
+    ASSERT_TRUE(seed) << seed.error();
+    (*seed)->proceed();
+    const auto [connection, reading] = (*seed)->take();
+    for (const auto window : opened) {
+        EXPECT_TRUE(std::ranges::any_of(reading.facts, [&](const auto& f) { return f && f->id == window; }))
+            << "the facts of window " << window;
+    }
+    // Compared with a connection that only made its own set-up.
+    auto fresh = x11::X11Connection::open(server->display().c_str());
+    ASSERT_TRUE(fresh) << fresh.error();
+    const auto sent = [](x11::X11Connection& c) {
+        const auto cookie = xcb_get_input_focus(c.xcb());
+        xcb_discard_reply(c.xcb(), cookie.sequence);
+        return cookie.sequence;
+    };
+    EXPECT_LE(sent(*connection) - sent(**fresh), 2 * reading.stacking.size() + 16);
+}
+
 // While held, the seed reads ahead the processes the server names as the windows' clients; the reading still
 // has the processes of the windows it read and no other, with what each says of itself.
 TEST_F(X11DesktopTest, ASeedHasTheProcessesOfTheWindowsItReadEvenWhenOneClosedWhileHeld) {
