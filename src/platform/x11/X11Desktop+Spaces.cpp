@@ -32,8 +32,7 @@ std::optional<std::uint32_t> X11Desktop::DisplaysService::mainConnectionID() {
 std::optional<PropertyArray>
 X11Desktop::DisplaysService::copySpacesForWindows(int, const std::vector<WindowNumber>& windows) {
     // The windows and the desktop count as the events left them, so the answer agrees with the Space changes
-    // already told; a window not followed (yet) is asked of the server. Our own windows the list dropped are
-    // followed too: the panels withdrawn under a full-screen window are asked at every Space change.
+    // already told; a window not followed (yet) is asked of the server.
     std::vector<WindowFacts> known;
     std::vector<xcb_window_t> unknown;
     std::optional<std::uint32_t> count;
@@ -45,9 +44,6 @@ X11Desktop::DisplaysService::copySpacesForWindows(int, const std::vector<WindowN
         for (const auto number : windows) {
             if (const auto* facts = state_.clients.find(static_cast<xcb_window_t>(number)))
                 known.push_back(*facts);
-            else if (const auto kept = state_.keptOwn.find(static_cast<xcb_window_t>(number));
-                     kept != state_.keptOwn.end())
-                known.push_back(kept->second);
             else if (number > 0)
                 unknown.push_back(static_cast<xcb_window_t>(number));
         }

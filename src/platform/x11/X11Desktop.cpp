@@ -6,7 +6,6 @@
 #include <xcb/randr.h>
 
 #include <algorithm>
-#include <iterator>
 #include <unordered_set>
 
 namespace wrenfold::platform {
@@ -264,9 +263,6 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
     const auto isListed = [this](xcb_window_t window) {
         return std::ranges::binary_search(readerListed, window);
     };
-    const auto isKept = [this](xcb_window_t window) {
-        return std::ranges::binary_search(readerKept, window);
-    };
     // A window's facts are read once for the batch, in every group its changes asked for.
     const auto askFacts = [&asked](xcb_window_t window, x11::FactGroups groups) {
         const auto it = std::ranges::find(asked.windows, window, &x11::ChangeReads::Facts::window);
@@ -306,9 +302,6 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
                     askFacts(change.window, change.groups);
                 else if (std::ranges::find(asked.titles, change.window) == asked.titles.end())
                     asked.titles.push_back(change.window);
-            } else if (change.kind == Change::Kind::facts && isKept(change.window)) {
-                needed = true;
-                askFacts(change.window, change.groups);
             }
             break;
         case Change::Kind::destroyed:
@@ -316,9 +309,6 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
                 needed = true;
                 std::erase(readerListed, change.window);
                 readerHintsPixmaps.erase(change.window);
-            } else if (isKept(change.window)) {
-                needed = true;
-                std::erase(readerKept, change.window);
             }
             break;
         case Change::Kind::other:
@@ -345,25 +335,13 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
                 reads.added.push_back(window);
         }
         std::ranges::sort(listed);
-        std::vector<xcb_window_t> dropped;
-        std::ranges::set_difference(readerListed, listed, std::back_inserter(dropped));
         readerListed = std::move(listed);
         std::erase_if(readerHintsPixmaps, [&isListed](const auto& known) { return !isListed(known.first); });
-        std::erase_if(readerKept, isListed);
         for (const auto window : reads.added)
             connection->watchClient(window);
         connection->flush();
         // Read after watching, so no change between the read and the watch is missed.
         reads.addedFacts = connection->readWindows(reads.added);
-        // Our own windows dropped from the list are still watched from when they were listed: read now, after
-        // the list, they are followed on from this reading.
-        for (auto& read :
-             dropped.empty() ? std::vector<std::optional<WindowFacts>>{} : connection->readWindows(dropped)) {
-            if (read && read->pidFromServer && read->pid == ownPid) {
-                readerKept.insert(std::ranges::upper_bound(readerKept, read->id), read->id);
-                reads.keptFacts.push_back(std::move(*read));
-            }
-        }
         // One gone already is not followed: should the list name it again (its id given to a new window),
         // it is read again.
         for (std::size_t i = 0; i < reads.added.size(); ++i) {
@@ -514,8 +492,7 @@ void X11Desktop::State::handle(const x11::X11Event& event, BatchReads& reads) {
             auto read = std::move(reads.reading.windows[static_cast<std::size_t>(i)]);
             reads.asked.windows.erase(it);
             reads.reading.windows.erase(reads.reading.windows.begin() + i);
-            if (!refreshKept(change.window, read, groups))
-                refreshWindow(change.window, std::move(read), groups, out);
+            refreshWindow(change.window, std::move(read), groups, out);
         }
         break;
     case Change::Kind::destroyed:
@@ -562,22 +539,6 @@ void X11Desktop::State::syncClients(BatchReads& reads, Outbox& out) {
     addClients(read, out);
     for (const auto window : gone)
         removeClient(window, out);
-    std::lock_guard lock(mutex);
-    for (const auto window : added)
-        keptOwn.erase(window);
-    for (auto& facts : reads.keptFacts)
-        keptOwn.insert_or_assign(facts.id, std::move(facts));
-}
-
-bool X11Desktop::State::refreshKept(xcb_window_t window, const std::optional<WindowFacts>& reading,
-                                    x11::FactGroups groups) {
-    std::lock_guard lock(mutex);
-    const auto kept = keptOwn.find(window);
-    if (kept == keptOwn.end())
-        return false;
-    if (reading)
-        x11::mergeFacts(kept->second, *reading, groups);
-    return true;
 }
 
 void X11Desktop::State::addClients(const std::vector<const WindowFacts*>& added, Outbox& out) {
@@ -676,7 +637,6 @@ void X11Desktop::State::moveWindows(const std::vector<x11::ClientWindows::Moved>
 
 void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
     std::lock_guard lock(mutex);
-    keptOwn.erase(window);
     const auto application = clients.applicationOf(window);
     const auto [erased, moved] = clients.erase(window);
     if (!erased)

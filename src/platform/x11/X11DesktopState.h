@@ -97,8 +97,6 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
         std::optional<std::vector<Display>> monitors;
         // Listed windows whose icons the batch changed, read again.
         std::vector<xcb_window_t> iconsChanged;
-        // Our own windows the client list no longer names, read as it dropped them (`keptOwn`).
-        std::vector<x11::WindowFacts> keptFacts;
     };
     // Reader thread: what the batch changed, read; nothing when the main thread has nothing to do with it.
     std::optional<BatchReads> readFor(const x11::X11EventReader::Batch& events);
@@ -146,9 +144,6 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // moment; the window is shown as it is, between the steps of a maximize change or not.
     void refreshWindow(xcb_window_t window, std::optional<x11::WindowFacts> reading, x11::FactGroups groups,
                        Outbox& out, bool settled = false);
-    // Takes in a reading of one of `keptOwn`; false for any other window.
-    bool refreshKept(xcb_window_t window, const std::optional<x11::WindowFacts>& reading,
-                     x11::FactGroups groups);
     // A title read for a window; nothing when the window was gone.
     void applyTitle(xcb_window_t window, std::optional<std::optional<std::string>> title, Outbox& out);
     void syncActive(std::optional<xcb_window_t> now, Outbox& out);
@@ -208,9 +203,6 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::unique_ptr<x11::X11EventReader> reader;
     // The client list as the reader last read it, sorted: the windows whose changes it reads. Reader thread.
     std::vector<xcb_window_t> readerListed;
-    // Our own windows the list dropped while they live (the panels the window manager let go while
-    // withdrawn), sorted: their changes are read too. Reader thread.
-    std::vector<xcb_window_t> readerKept;
     // Open once the main loop runs, or the desktop stops (`stop`): the reader reads the first windows' icons
     // after, unless the desktop is stopping.
     void openIconGate(bool stop);
@@ -261,9 +253,6 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     }
     // Every client window the window manager lists, and its front-to-back order.
     x11::ClientWindows clients;
-    // Our own windows no longer listed, followed by the events as the clients are, so asking a withdrawn
-    // panel's Spaces never waits for the server on the main thread. Until they are listed again or gone.
-    std::map<xcb_window_t, x11::WindowFacts> keptOwn;
     // Windows shown as they were while the window manager is between the steps of a maximize change, each
     // with its latest reading and the deadline after which it is shown as that reading has it.
     struct HeldWindow {

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <future>
 
 #include <unistd.h>
 
@@ -181,60 +179,6 @@ TEST_F(X11DesktopSpacesTest, JoiningEverySpacePutsOnlyOurOwnWindowOnEveryDesktop
     displays().setOwnWindowCollectionBehavior(own, 337);
     EXPECT_TRUE(waitUntil([&] { return spacesOf(own) == std::vector<std::int64_t>{1, 2, 3, 4}; }));
     EXPECT_EQ(spacesOf(theirs), std::vector<std::int64_t>{2});
-}
-
-// A panel withdrawn under a full-screen window is let go by the window manager, and its Spaces are asked at
-// every Space change while it stays so: they are answered from what the events keep, as the listed windows'
-// are, never by waiting for the server (held here by another client's grab).
-TEST_F(X11DesktopSpacesTest, OurWindowTheWindowManagerLetGoIsFollowedWithoutAskingTheServer) {
-    xcb_connection_t* ours = xcb_connect(server->display().c_str(), nullptr);
-    ASSERT_EQ(xcb_connection_has_error(ours), 0);
-    const auto closeOurs = qScopeGuard([ours] { xcb_disconnect(ours); });
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(ours)).data;
-    const xcb_window_t own = xcb_generate_id(ours);
-    xcb_create_window(ours, XCB_COPY_FROM_PARENT, own, screen->root, 0, 0, 200, 100, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_map_window(ours, own);
-    xcb_flush(ours);
-    // Followed as a client of the window manager first.
-    ASSERT_TRUE(waitUntil([&] { return onScreen(own); }));
-    client->send("desktop " + std::to_string(own) + " 1");
-    ASSERT_TRUE(waitUntil([&] { return spacesOf(own) == std::vector<std::int64_t>{2}; }));
-
-    // Withdrawn as the toolkit withdraws a window: the window manager unlists it and takes its desktop away.
-    xcb_unmap_window(ours, own);
-    xcb_unmap_notify_event_t withdrawn{};
-    withdrawn.response_type = XCB_UNMAP_NOTIFY;
-    withdrawn.event = screen->root;
-    withdrawn.window = own;
-    xcb_send_event(ours, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&withdrawn));
-    xcb_flush(ours);
-    EXPECT_TRUE(waitUntil([&] {
-        return !onScreen(own) && spacesOf(own) == std::vector<std::int64_t>{1, 2, 3, 4};
-    }));
-    // Its properties still change while withdrawn, and the answers follow them.
-    auto* interned = xcb_intern_atom_reply(ours, xcb_intern_atom(ours, 0, 15, "_NET_WM_DESKTOP"), nullptr);
-    ASSERT_NE(interned, nullptr);
-    const xcb_atom_t desktopAtom = interned->atom;
-    std::free(interned);
-    const std::uint32_t third = 2;
-    xcb_change_property(ours, XCB_PROP_MODE_REPLACE, own, desktopAtom, XCB_ATOM_CARDINAL, 32, 1, &third);
-    xcb_flush(ours);
-    EXPECT_TRUE(waitUntil([&] { return spacesOf(own) == std::vector<std::int64_t>{3}; }));
-
-    xcb_connection_t* grabber = xcb_connect(server->display().c_str(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(grabber));
-    xcb_grab_server(grabber);
-    std::free(xcb_get_input_focus_reply(grabber, xcb_get_input_focus(grabber), nullptr));
-    auto answered = std::async(std::launch::async, [&] { return spacesOf(own); });
-    const bool inTime = answered.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-    xcb_ungrab_server(grabber);
-    xcb_flush(grabber);
-    EXPECT_TRUE(inTime) << "the withdrawn window's Spaces were asked of the server";
-    EXPECT_EQ(answered.get(), std::vector<std::int64_t>{3});
-    xcb_disconnect(grabber);
 }
 
 } // namespace
