@@ -236,10 +236,12 @@ public:
     // process keeps, without waiting for the application or a server: such a read may run on the main thread
     // instead of a worker. False unless the implementation knows.
     virtual bool answersWithoutWaiting(Pid) const { return false; }
-    // A count that moves whenever anything a read of the process's application element and the windows it
-    // lists may answer differently: a window listed or gone, its title, frame, state or role, the focused
-    // window, the application itself. Equal answers before two reads mean the later answers as the earlier
-    // did, so its answers may be kept. Nothing when the implementation cannot tell: then every read is made.
+    // A count that moves whenever a window read of the process (its application element's windows and
+    // focused window, each listed window's title, frame, minimized state, role and subrole) may answer
+    // differently: a window listed or gone, its title, frame, state or role, the window the application names
+    // focused, the application itself. Equal answers before two such reads mean the later answers as the
+    // earlier did, so its answers may be kept. Nothing when the implementation cannot tell: then every read
+    // is made.
     virtual std::optional<std::uint64_t> windowsGeneration(Pid) const { return std::nullopt; }
 };
 

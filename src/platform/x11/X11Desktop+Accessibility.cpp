@@ -166,12 +166,7 @@ X11Desktop::AccessibilityService::readApplication(const AXElement& element, std:
         return AXValue::elements(listed);
     }
     if (attribute == ax::kFocusedWindow || attribute == ax::kMainWindow) {
-        for (const auto* window : state_.windowsOf(element.pid())) {
-            if (window->id == state_.active)
-                return AXValue(State::windowElement(element.pid(), *window));
-        }
-        // An application that is not active still has a main window: its front one that is shown.
-        if (const auto window = state_.frontWindowShownOf(element.pid()))
+        if (const auto window = state_.focusedWindowOf(element.pid()))
             return AXValue(State::windowElement(element.pid(), *state_.clients.find(*window)));
         return fail(AXError::noValue);
     }

@@ -767,11 +767,19 @@ void X11Desktop::State::syncActive(std::optional<xcb_window_t> now, Outbox& out)
         return facts ? memberOf(*facts) : std::nullopt;
     };
     const auto before = pidOf(active);
-    // The focus and the frontmost state of the applications of the window that had it and of the one that
-    // has it now.
-    changedWindowsOf(active ? clients.applicationOf(*active) : std::nullopt);
+    // Of the applications of the window that had the focus and of the one that has it now, those whose reads
+    // name another focused window: one that lost the focus names its front window shown, most often the one
+    // it had focused, so its kept read stays.
+    const auto had = active ? clients.applicationOf(*active) : std::nullopt;
+    const auto has = now ? clients.applicationOf(*now) : std::nullopt;
+    const auto hadNamed = had ? focusedWindowOf(*had) : std::nullopt;
+    const auto hasNamed = has ? focusedWindowOf(*has) : std::nullopt;
     active = now;
-    changedWindowsOf(now ? clients.applicationOf(*now) : std::nullopt);
+    changedWindowsOf(std::nullopt);
+    if (had && focusedWindowOf(*had) != hadNamed)
+        changedWindowsOf(had);
+    if (has && has != had && focusedWindowOf(*has) != hasNamed)
+        changedWindowsOf(has);
     const auto after = pidOf(now);
     if (after)
         out.accessibility.emplace_back(AXElement(*after, AXElement::Kind::application),
@@ -887,6 +895,14 @@ std::vector<const WindowFacts*> X11Desktop::State::windowsOf(Pid pid) const {
     auto windows = clients.ofApplication(pid);
     std::erase_if(windows, [this, pid](const WindowFacts* facts) { return memberOf(*facts) != pid; });
     return windows;
+}
+
+std::optional<xcb_window_t> X11Desktop::State::focusedWindowOf(Pid pid) const {
+    const auto windows = windowsOf(pid);
+    if (active &&
+        std::ranges::any_of(windows, [this](const WindowFacts* facts) { return facts->id == *active; }))
+        return active;
+    return frontWindowShownOf(pid);
 }
 
 bool X11Desktop::State::ownsItsWindows(Pid pid) const {

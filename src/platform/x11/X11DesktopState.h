@@ -183,6 +183,10 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     bool ownsItsWindows(Pid pid) const;
     // Its front window that is shown on the current desktop (not iconified), as its main window.
     std::optional<xcb_window_t> frontWindowShownOf(Pid pid) const;
+    // The window the application's reads name focused and main: the active window when it is one of the
+    // application's; an application that is not active still has one, its front window shown. Under the
+    // mutex.
+    std::optional<xcb_window_t> focusedWindowOf(Pid pid) const;
     RunningApplication snapshot(const Application& application) const;
     // The window's facts as the server has them now, when the element still names a window of its process.
     // Without the lock.
@@ -223,7 +227,7 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::atomic<std::uint64_t> windowListGeneration = 0;
     // Under the mutex, the window-list generation at the last change every application's read may answer
     // differently after (the current desktop, the desktops' count), and at each application's last change of
-    // its own (its windows' facts, their order among themselves, which of them has the focus, the
+    // its own (its windows' facts, their order among themselves, the window it names focused, the
     // application itself): an application's kept read stays through the other applications' changes. An
     // application's entry outlives it, so a generation once answered for a pid is never answered again after
     // a change.

@@ -647,8 +647,9 @@ TEST_F(X11DesktopTest, AnApplicationsWindowsGenerationStaysThroughAnotherApplica
         std::string name;
         std::function<void()> act;
         std::function<bool()> done;
-        bool mineMoves;
-        std::optional<bool> theirsMoves; // nothing: the window manager's focus decides
+        // Nothing: the window manager's focus decides.
+        std::optional<bool> mineMoves;
+        std::optional<bool> theirsMoves;
     };
     const std::vector<Step> steps{
         {"their window retitled", [&] { other.send("title " + std::to_string(theirFirst) + " Renamed"); },
@@ -667,6 +668,7 @@ TEST_F(X11DesktopTest, AnApplicationsWindowsGenerationStaysThroughAnotherApplica
         {"a window of theirs opened, and focused from theirs",
          [&] { theirSecond = other.open("Othertest", "Theirs too"); },
          [&] { return theirSecond != 0 && focused(theirs, theirSecond); }, false, true},
+        // Theirs lost the focus, and names its front window focused as before.
         {"one of mine activated and raised", [&] { client->send("activate " + std::to_string(first)); },
          // Raised too: the stacking list can come in a later batch than the focus.
          [&] {
@@ -675,7 +677,7 @@ TEST_F(X11DesktopTest, AnApplicationsWindowsGenerationStaysThroughAnotherApplica
              return focused(mine, first) && list && !list->empty() &&
                     list->front() == AXElement(mine, AXElement::Kind::window, first);
          },
-         true, true},
+         true, false},
         {"their window iconified", [&] { other.send("iconify " + std::to_string(theirFirst)); },
          [&] {
              return ax.copyAttributeValue(AXElement(theirs, AXElement::Kind::window, theirFirst),
@@ -689,6 +691,9 @@ TEST_F(X11DesktopTest, AnApplicationsWindowsGenerationStaysThroughAnotherApplica
                  dialog = static_cast<WindowNumber>(std::stoul(answer->substr(7)));
          },
          [&] { return dialog != 0 && listed(mine, dialog); }, true, std::nullopt},
+        {"their front window activated", [&] { other.send("activate " + std::to_string(theirSecond)); },
+         [&] { return focused(theirs, theirSecond) && desktop->workspace().frontmostPid() == theirs; },
+         std::nullopt, false},
     };
     const auto generation = [&](Pid pid) { return ax.windowsGeneration(pid).value_or(0); };
     for (const auto& step : steps) {
@@ -697,7 +702,9 @@ TEST_F(X11DesktopTest, AnApplicationsWindowsGenerationStaysThroughAnotherApplica
         const auto theirsBefore = generation(theirs);
         step.act();
         ASSERT_TRUE(waitUntil(step.done));
-        EXPECT_EQ(generation(mine) != mineBefore, step.mineMoves);
+        if (step.mineMoves) {
+            EXPECT_EQ(generation(mine) != mineBefore, *step.mineMoves);
+        }
         if (step.theirsMoves) {
             EXPECT_EQ(generation(theirs) != theirsBefore, *step.theirsMoves);
         }
