@@ -33,3 +33,11 @@ function(wrenfold_test name)
   gtest_discover_tests(${name} ${discovery} TEST_FILTER "-${ARG_SERIAL}")
   gtest_discover_tests(${name} ${discovery} TEST_FILTER "${ARG_SERIAL}" PROPERTIES RUN_SERIAL TRUE)
 endfunction()
+
+# wrenfold_compile_alone(FILE ...): sources left out of the debug builds' unity batches, which would read them
+# otherwise than alone: a class holding a type of the file's own unnamed namespace (in a batch the compiler
+# takes the file for a header and warns of it), or a library header first included after another file's
+# `using namespace wrenfold`, which makes its own `testing` ambiguous.
+function(wrenfold_compile_alone)
+  set_source_files_properties(${ARGN} DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()

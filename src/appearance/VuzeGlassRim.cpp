@@ -12,7 +12,7 @@ namespace wrenfold {
 
 namespace {
 
-QColor white(double alpha) {
+QColor rimWhite(double alpha) {
     QColor colour(Qt::white);
     colour.setAlphaF(static_cast<float>(alpha));
     return colour;
@@ -23,8 +23,8 @@ void fillCorner(QPainter& painter, const QRectF& area, QPointF corner, double ra
         return;
     }
     QRadialGradient gradient(corner, radius);
-    gradient.setColorAt(0, white(alpha));
-    gradient.setColorAt(1, white(0));
+    gradient.setColorAt(0, rimWhite(alpha));
+    gradient.setColorAt(1, rimWhite(0));
     painter.fillRect(area, gradient);
 }
 
@@ -129,7 +129,7 @@ void VuzeGlassRim::renderRim(double scale, int from) {
         painter.setClipRect(redrawn);
     painter.setBrush(Qt::NoBrush);
     const auto stroke = [&](double inset, double alpha) {
-        QPen pen(white(alpha), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        QPen pen(rimWhite(alpha), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
         painter.setPen(pen);
         const double radius = std::max(0.0, cornerRadius_ - inset);
@@ -148,7 +148,7 @@ void VuzeGlassRim::renderRim(double scale, int from) {
         // The gradients fill whole rows, whose pixels the toolkit works out from the row's start: the
         // trailing corners' pixels come out as in a whole drawing only that way. The leading corners'
         // gradients end before the part drawn again.
-        maskPainter.fillRect(from > 0 ? QRectF(redrawn) : area, white(configuration_.borderEdgeLevel));
+        maskPainter.fillRect(from > 0 ? QRectF(redrawn) : area, rimWhite(configuration_.borderEdgeLevel));
         if (from == 0)
             fillCorner(maskPainter, area, area.topLeft(), reach, 1);
         fillCorner(maskPainter, area, area.bottomRight(), reach, 1);

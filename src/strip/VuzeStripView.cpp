@@ -23,10 +23,6 @@
 
 namespace wrenfold {
 
-namespace {
-constexpr double kMargin = StripRowMetrics::kPanelMargin;
-} // namespace
-
 // The one widget that paints the row over the backdrop and forwards the pointer in the strip's space.
 class VuzeStripView::Canvas final : public QWidget {
 public:
@@ -290,7 +286,8 @@ void VuzeStripView::rebuild(Repaint repaint) {
 void VuzeStripView::relayout(bool repaintRow) {
     ++drawRevision_;
     const auto previousSize = sizeHint();
-    presenter_->layOut(parentWidget() ? std::optional(width() - 2 * kMargin) : std::nullopt);
+    presenter_->layOut(parentWidget() ? std::optional(width() - 2 * StripRowMetrics::kPanelMargin)
+                                      : std::nullopt);
     if (previousSize != sizeHint()) {
         updateGeometry();
         if (!parentWidget()) {

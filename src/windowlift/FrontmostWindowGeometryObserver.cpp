@@ -11,7 +11,7 @@ using platform::AXElement;
 namespace ax = platform::ax;
 
 namespace {
-constexpr float kMessagingTimeout = 0.1F;
+constexpr float kObserverMessagingTimeout = 0.1F;
 constexpr std::array<std::string_view, 2> kApplicationNotifications{ax::kFocusedWindowChanged,
                                                                     ax::kWindowCreated};
 constexpr std::array<std::string_view, 3> kWindowNotifications{ax::kWindowMoved, ax::kWindowResized,
@@ -50,7 +50,7 @@ void FrontmostWindowGeometryObserver::observe(std::optional<platform::Pid> pid) 
         return;
     std::shared_ptr<platform::AXObserver> observer = std::move(*created);
     AXElement application = accessibility_.createApplication(*pid);
-    application.setMessagingTimeout(kMessagingTimeout);
+    application.setMessagingTimeout(kObserverMessagingTimeout);
     queue_->async([observer, application] {
         for (const auto name : kApplicationNotifications)
             (void)observer->addNotification(application, name);
@@ -73,7 +73,7 @@ void FrontmostWindowGeometryObserver::scheduleRefresh() {
     const platform::LifetimeToken alive = lifetime_.token();
     queue_->async([this, alive, pid, generation, &accessibility = accessibility_, &scheduler = scheduler_] {
         AXElement application = accessibility.createApplication(pid);
-        application.setMessagingTimeout(kMessagingTimeout);
+        application.setMessagingTimeout(kObserverMessagingTimeout);
         std::optional<AXElement> focused;
         if (const auto value = accessibility.copyAttributeValue(application, ax::kFocusedWindow)) {
             if (const auto* element = value->element())

@@ -21,7 +21,7 @@ namespace wla = WindowLiftAvoidance;
 namespace {
 
 constexpr double kTolerance = 2.0;
-constexpr double kMessagingTimeout = 0.1;
+constexpr double kWriteMessagingTimeout = 0.1;
 constexpr double kFramePeriod = 1.0 / 30.0;
 constexpr double kLiftDuration = 0.5;
 constexpr double kInstantRecheckDelay = 0.15;
@@ -34,7 +34,7 @@ constexpr int kZoomFinalWrites = 3;
 class Writer {
 public:
     Writer(const LiftAccess& access, const AXElement& element)
-        : access_(access), element_(withMessagingTimeout(element, kMessagingTimeout)) {}
+        : access_(access), element_(withMessagingTimeout(element, kWriteMessagingTimeout)) {}
 
     std::optional<Rect> read() const { return access_.reader.frame(element_, 1); }
 
@@ -482,8 +482,8 @@ AXWindowFrameWriteResult writeRestoreFrame(const LiftAccess& access, const AXEle
     if (!wla::isUsableRect(target) || !wla::isUsableRect(current))
         return AXWindowFrameWriteResult::failure(Failure::of(Failure::Kind::invalidGeometry),
                                                  Rollback::notRequested());
-    const auto written = writeAXWindowFrame(access.reader, withMessagingTimeout(element, kMessagingTimeout),
-                                            target, current, kTolerance);
+    const auto written = writeAXWindowFrame(
+        access.reader, withMessagingTimeout(element, kWriteMessagingTimeout), target, current, kTolerance);
     if (written)
         return AXWindowFrameWriteResult::success(*written);
     auto rollback = Rollback::notRequested();

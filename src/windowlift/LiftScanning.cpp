@@ -23,7 +23,7 @@ constexpr std::uint32_t kWindowAndAbove = windowlist::optionOnScreenAboveWindow 
                                           windowlist::optionIncludingWindow |
                                           windowlist::optionExcludeDesktopElements;
 constexpr double kHandleBudget = 0.1;
-constexpr double kMessagingTimeout = 0.1;
+constexpr double kScanMessagingTimeout = 0.1;
 constexpr std::array<double, 3> kAttemptSchedule{0.0, 0.1, 0.25};
 
 std::optional<WindowKey> keyOf(const WindowListEntry& entry) {
@@ -236,10 +236,10 @@ ValidationOutcome validateCandidate(const LiftAccess& access, platform::WindowSe
                 return finalAttempt ? std::variant<ValidationStage, ValidationOutcome>(
                                           unsupported(ValidationStage::minimized))
                                     : ValidationStage::minimized;
-            const auto axFrame = reader.frame(withMessagingTimeout(element, kMessagingTimeout), 1);
+            const auto axFrame = reader.frame(withMessagingTimeout(element, kScanMessagingTimeout), 1);
             if (!axFrame)
                 return ValidationStage::frameUnavailable;
-            const auto size = queryAXFrameSettability(reader, element, kMessagingTimeout).second;
+            const auto size = queryAXFrameSettability(reader, element, kScanMessagingTimeout).second;
             if (size.kind == AXAttributeSettability::Kind::queryFailed)
                 return ValidationStage::capabilityUnavailable;
             if (size.kind == AXAttributeSettability::Kind::notSettable)

@@ -13,10 +13,6 @@ constexpr double kTolerance = 2;
 // A push back or a retry within this many seconds of settling or abandoning counts as the application's.
 constexpr double kQuickSuccession = 1.0;
 
-bool within(double a, double b, double tolerance) {
-    return std::abs(a - b) <= tolerance;
-}
-
 SessionTransition unchanged(const SessionState& state) {
     return {state, {}};
 }

@@ -15,10 +15,6 @@ bool finite(double value) {
     return std::isfinite(value);
 }
 
-bool within(double a, double b, double tolerance) {
-    return std::abs(a - b) <= tolerance;
-}
-
 double area(const Rect& rect) {
     return rect.width() * rect.height();
 }
@@ -32,6 +28,10 @@ std::optional<Rect> overlap(const Rect& a, const Rect& b) {
 }
 
 } // namespace
+
+bool within(double a, double b, double tolerance) {
+    return std::abs(a - b) <= tolerance;
+}
 
 std::string_view nameOf(AbandonReason reason) {
     return reason == AbandonReason::reliftLimitReached ? "reliftLimitReached" : "writeFailed";

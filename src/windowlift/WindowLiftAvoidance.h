@@ -36,6 +36,9 @@ struct Geometry {
     bool operator==(const Geometry&) const = default;
 };
 
+// Whether two lengths differ by no more than the tolerance.
+bool within(double a, double b, double tolerance);
+
 enum class AbandonReason { reliftLimitReached, writeFailed };
 std::string_view nameOf(AbandonReason reason);
 

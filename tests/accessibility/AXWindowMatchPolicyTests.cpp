@@ -11,7 +11,7 @@ namespace {
 
 const Rect kFrame(100, 100, 800, 600);
 
-struct Case {
+struct MatchPolicyCase {
     const char* name;
     std::optional<std::string> title;
     std::optional<Rect> bounds;
@@ -20,7 +20,7 @@ struct Case {
 };
 
 TEST(AXWindowMatchPolicy, PicksTheOneLowestScore) {
-    const Case cases[] = {
+    const MatchPolicyCase cases[] = {
         {"same title beats a containing one",
          "Inbox",
          kFrame,

@@ -31,7 +31,7 @@ Window with(Window window, auto change) {
     return window;
 }
 
-struct Case {
+struct EligibilityCase {
     const char* name;
     Window window;
     Application application;
@@ -51,7 +51,7 @@ TEST(VuzeWindowEligibilityPolicy, VerdictTable) {
     const auto finder = app("com.apple.finder", ActivationPolicy::regular, "Finder");
     const Window finderDialog = with(standardWindow("Documents", Rect(0, 0, 40, 40)), subrole("AXDialog"));
 
-    const Case cases[] = {
+    const EligibilityCase cases[] = {
         {"self even when transparent", with(titled, alpha(0)), app("com.ostrel.wrenfold.v2"),
          Verdict::selfApp},
         {"transparent", with(titled, alpha(0)), mail, Verdict::transparent},

@@ -10,7 +10,7 @@ using K = PermissionEffect::Kind;
 using Ev = PermissionEvent;
 using EvK = PermissionEvent::Kind;
 using PK = PermissionPhase::Kind;
-using Verdict = PermissionLossDetector::Verdict;
+using LossVerdict = PermissionLossDetector::Verdict;
 using Effects = std::vector<PermissionEffect>;
 
 E fx(K kind) {
@@ -66,12 +66,12 @@ TEST(PermissionRecoveryMachine, LaunchDecidesBetweenShellRunningAndOnboarding) {
 
 TEST(PermissionRecoveryMachine, WatchdogVerdictsFreezeThenSuspendOnConfirmedLoss) {
     auto machine = launchedTrusted();
-    EXPECT_TRUE(machine.reduce(Ev::trustVerdict(Verdict::stable)).empty());
-    EXPECT_EQ(machine.reduce(Ev::trustVerdict(Verdict::uncertain)), Effects{fx(K::freezeLift)});
-    EXPECT_TRUE(machine.reduce(Ev::trustVerdict(Verdict::uncertain)).empty());
-    EXPECT_EQ(machine.reduce(Ev::trustVerdict(Verdict::stable)), Effects{fx(K::unfreezeLift)});
+    EXPECT_TRUE(machine.reduce(Ev::trustVerdict(LossVerdict::stable)).empty());
+    EXPECT_EQ(machine.reduce(Ev::trustVerdict(LossVerdict::uncertain)), Effects{fx(K::freezeLift)});
+    EXPECT_TRUE(machine.reduce(Ev::trustVerdict(LossVerdict::uncertain)).empty());
+    EXPECT_EQ(machine.reduce(Ev::trustVerdict(LossVerdict::stable)), Effects{fx(K::unfreezeLift)});
     EXPECT_EQ(machine.phase(), PermissionPhase::of(PK::running));
-    machine.reduce(Ev::trustVerdict(Verdict::uncertain));
+    machine.reduce(Ev::trustVerdict(LossVerdict::uncertain));
 
     // A process that launched trusted starts its first episode on the loss; freezeLift comes again.
     const Effects lost{fx(K::stopWatchdog),
@@ -81,9 +81,9 @@ TEST(PermissionRecoveryMachine, WatchdogVerdictsFreezeThenSuspendOnConfirmedLoss
                        fx(K::showGuide),
                        E::startPermissionEpisode(PermissionEpisodePurpose::runtimeRecovery, 1),
                        fx(K::requestSystemPrompt)};
-    EXPECT_EQ(machine.reduce(Ev::trustVerdict(Verdict::lost)), lost);
+    EXPECT_EQ(machine.reduce(Ev::trustVerdict(LossVerdict::lost)), lost);
     EXPECT_EQ(machine.phase(), PermissionPhase::withEpisode(PK::suspended, 1));
-    for (auto verdict : {Verdict::stable, Verdict::uncertain, Verdict::lost})
+    for (auto verdict : {LossVerdict::stable, LossVerdict::uncertain, LossVerdict::lost})
         EXPECT_TRUE(machine.reduce(Ev::trustVerdict(verdict)).empty());
 }
 
@@ -95,12 +95,12 @@ TEST(PermissionRecoveryMachine, VerdictsOutsideRunningAreIgnored) {
         else
             machine.reduce(Ev::launched(location, true)); // transient shell
         const auto before = machine.phase();
-        for (auto verdict : {Verdict::stable, Verdict::uncertain, Verdict::lost})
+        for (auto verdict : {LossVerdict::stable, LossVerdict::uncertain, LossVerdict::lost})
             EXPECT_TRUE(machine.reduce(Ev::trustVerdict(verdict)).empty());
         EXPECT_EQ(machine.phase(), before);
     }
     PermissionRecoveryMachine idle;
-    EXPECT_TRUE(idle.reduce(Ev::trustVerdict(Verdict::lost)).empty());
+    EXPECT_TRUE(idle.reduce(Ev::trustVerdict(LossVerdict::lost)).empty());
     EXPECT_EQ(idle.phase(), PermissionPhase::of(PK::idle));
 }
 
@@ -115,14 +115,14 @@ TEST(PermissionRecoveryMachine, OnboardingGrantStartsTheAppAndALaterLossIsTheSec
     EXPECT_EQ(machine.phase(), PermissionPhase::of(PK::running));
     EXPECT_TRUE(machine.reduce(ev(EvK::recheckRequested)).empty());
 
-    machine.reduce(Ev::trustVerdict(Verdict::lost));
+    machine.reduce(Ev::trustVerdict(LossVerdict::lost));
     EXPECT_EQ(machine.phase(), PermissionPhase::withEpisode(PK::suspended, 2));
     EXPECT_EQ(machine.episodeCounter(), 2u);
 }
 
 TEST(PermissionRecoveryMachine, RecoveryRestoresRelaunchesAndRetriesWithinItsEpisode) {
     auto machine = launchedTrusted();
-    machine.reduce(Ev::trustVerdict(Verdict::lost)); // suspended(1)
+    machine.reduce(Ev::trustVerdict(LossVerdict::lost)); // suspended(1)
     EXPECT_EQ(machine.reduce(ev(EvK::recheckRequested)), Effects{fx(K::recheckNow)});
     // Results of other episodes are stale everywhere along the way.
     EXPECT_TRUE(machine.reduce(Ev::withEpisode(EvK::grantObserved, 7)).empty());
@@ -160,7 +160,7 @@ TEST(PermissionRecoveryMachine, QuitAndTerminationAreFinal) {
     for (auto* machine : {&quitting, &terminating}) {
         for (const auto& event : {ev(EvK::quitRequested), ev(EvK::terminationRequested),
                                   Ev::launched(AppInstallLocation::applications, true),
-                                  Ev::trustVerdict(Verdict::lost), ev(EvK::recheckRequested)})
+                                  Ev::trustVerdict(LossVerdict::lost), ev(EvK::recheckRequested)})
             EXPECT_TRUE(machine->reduce(event).empty());
         EXPECT_EQ(machine->phase(), PermissionPhase::of(PK::terminating));
     }
@@ -217,15 +217,19 @@ TEST(PermissionLossDetector, NeedsTwoUntrustedReadingsFiveSecondsApart) {
     struct Reading {
         bool trusted;
         double at;
-        Verdict verdict;
+        LossVerdict verdict;
     };
     const std::vector<std::vector<Reading>> runs{
-        {{true, 0, Verdict::stable}, {true, 5, Verdict::stable}},
-        {{false, 0, Verdict::uncertain}, {false, 4.9, Verdict::uncertain}, {false, 9.9, Verdict::lost}},
-        {{false, 0, Verdict::uncertain}, {false, 5.0, Verdict::lost}},
-        {{false, 0, Verdict::uncertain}, {true, 5, Verdict::stable}, {false, 10, Verdict::uncertain}},
+        {{true, 0, LossVerdict::stable}, {true, 5, LossVerdict::stable}},
+        {{false, 0, LossVerdict::uncertain},
+         {false, 4.9, LossVerdict::uncertain},
+         {false, 9.9, LossVerdict::lost}},
+        {{false, 0, LossVerdict::uncertain}, {false, 5.0, LossVerdict::lost}},
+        {{false, 0, LossVerdict::uncertain},
+         {true, 5, LossVerdict::stable},
+         {false, 10, LossVerdict::uncertain}},
         // A reading stamped before the run began never confirms a loss.
-        {{false, 10, Verdict::uncertain}, {false, 2, Verdict::uncertain}},
+        {{false, 10, LossVerdict::uncertain}, {false, 2, LossVerdict::uncertain}},
     };
     for (std::size_t r = 0; r < runs.size(); ++r) {
         PermissionLossDetector detector;

@@ -8,7 +8,7 @@
 namespace wrenfold {
 namespace {
 
-using Kind = PermissionOnboardingState::Kind;
+using StateKind = PermissionOnboardingState::Kind;
 
 struct TrustPolling : ::testing::Test {
     testing::TestPlatform platform;
@@ -37,7 +37,7 @@ TEST_F(TrustPolling, TransientCopyOnlyEverShowsTheMoveGuidance) {
 TEST_F(TrustPolling, AlreadyTrustedReportsTheGrantAtOnceWithoutATimer) {
     fake.state->trusted = true;
     auto model = makeModel(AppInstallLocation::applications);
-    EXPECT_EQ(model->state().kind, Kind::granted);
+    EXPECT_EQ(model->state().kind, StateKind::granted);
     int grants = 0;
     model->onGranted = [&] { ++grants; };
     model->startPolling();
@@ -49,7 +49,7 @@ TEST_F(TrustPolling, AlreadyTrustedReportsTheGrantAtOnceWithoutATimer) {
 
 TEST_F(TrustPolling, StallsAfterEightSecondsThenReportsTheGrantOnce) {
     auto model = makeModel(AppInstallLocation::other);
-    std::vector<Kind> published;
+    std::vector<StateKind> published;
     QObject::connect(model.get(), &AccessibilityPermissionModel::stateChanged,
                      [&](const PermissionOnboardingState& state) { published.push_back(state.kind); });
     std::vector<bool> trustChanges;
@@ -60,18 +60,18 @@ TEST_F(TrustPolling, StallsAfterEightSecondsThenReportsTheGrantOnce) {
     model->startPolling();
     EXPECT_TRUE(model->isPolling());
     platform.scheduler.advance(7.5);
-    EXPECT_EQ(model->state().kind, Kind::waiting);
+    EXPECT_EQ(model->state().kind, StateKind::waiting);
     platform.scheduler.advance(0.5); // the tick at 8 s
-    EXPECT_EQ(model->state().kind, Kind::stalled);
+    EXPECT_EQ(model->state().kind, StateKind::stalled);
     platform.scheduler.advance(3);
-    EXPECT_EQ(model->state().kind, Kind::stalled);
+    EXPECT_EQ(model->state().kind, StateKind::stalled);
 
     fake.state->trusted = true;
     platform.scheduler.advance(1);
-    EXPECT_EQ(model->state().kind, Kind::granted);
+    EXPECT_EQ(model->state().kind, StateKind::granted);
     EXPECT_EQ(grants, 1);
     EXPECT_FALSE(model->isPolling());
-    EXPECT_EQ(published, (std::vector<Kind>{Kind::stalled, Kind::granted}));
+    EXPECT_EQ(published, (std::vector<StateKind>{StateKind::stalled, StateKind::granted}));
     EXPECT_EQ(trustChanges, std::vector<bool>{true});
 
     // Finished: no more checks, no more callbacks.
@@ -81,7 +81,7 @@ TEST_F(TrustPolling, StallsAfterEightSecondsThenReportsTheGrantOnce) {
     model->startPolling();
     platform.scheduler.advance(5);
     EXPECT_EQ(fake.state->trustChecks, checks);
-    EXPECT_EQ(model->state().kind, Kind::granted);
+    EXPECT_EQ(model->state().kind, StateKind::granted);
     EXPECT_EQ(grants, 1);
 }
 

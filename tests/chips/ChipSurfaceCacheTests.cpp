@@ -96,8 +96,8 @@ int maxChannelDifference(const QImage& a, const QImage& b) {
 TEST(ChipSurfaceCache, ASurfaceDrawnFromItsImageHasTheDirectPaintsPixels) {
     for (const Placement& at : {Placement{}, Placement{{10.37, 2.61}}, Placement{{7.5, 1.25}, 1.5},
                                 Placement{{3.1, 0.4}, 1, 2}, Placement{{5.3, 2.2}, 1.25, 1.5}}) {
-        SCOPED_TRACE(testing::Message() << at.offset.x() << "," << at.offset.y() << " ×" << at.scale << " @"
-                                        << at.devicePixelRatio);
+        SCOPED_TRACE(::testing::Message() << at.offset.x() << "," << at.offset.y() << " ×" << at.scale << " @"
+                                          << at.devicePixelRatio);
         SurfaceScene scene;
         ChipSurfaceCache cache;
         const QImage direct = scene.paint(at, nullptr);

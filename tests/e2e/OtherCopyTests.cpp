@@ -12,7 +12,7 @@ using wrenfold::testing::WrenfoldProcess;
 using wrenfold::testing::XvfbOpenboxSession;
 
 // The taskbar on the X11 session, drawing its panels there.
-bool startOnSession(WrenfoldProcess& app, const XvfbOpenboxSession& session) {
+bool startCopyOnSession(WrenfoldProcess& app, const XvfbOpenboxSession& session) {
     // The X client libraries keep allocations until exit that are not the program's.
     return app.start({}, {{QStringLiteral("DISPLAY"), session.display()},
                           {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
@@ -32,12 +32,12 @@ TEST(OtherCopy, ASecondCopyOnTheDisplayEndsTheFirstAndOneStripRemains) {
     XvfbOpenboxSession session;
     ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
     WrenfoldProcess first;
-    ASSERT_TRUE(startOnSession(first, session));
+    ASSERT_TRUE(startCopyOnSession(first, session));
     ASSERT_TRUE(first.waitFor({"[launch] wrenfold started"})) << first.errors();
     ASSERT_TRUE(session.waitUntil([&] { return shownStrips(session) == 1; }));
 
     WrenfoldProcess second;
-    ASSERT_TRUE(startOnSession(second, session));
+    ASSERT_TRUE(startCopyOnSession(second, session));
     const auto firstPid = std::to_string(first.process.processId());
     ASSERT_TRUE(
         second.waitFor({"发现另一个Corvelle实例，终止它：pid=" + firstPid, "[launch] wrenfold started"}))

@@ -167,7 +167,7 @@ void writeTheme(const std::filesystem::path& icons, const std::string& theme, co
 }
 
 // The real executable on the session with the X platform, reading only the private home's data.
-bool startOnSession(WrenfoldProcess& app, const XvfbOpenboxSession& session) {
+bool startWithSharedEntriesOnSession(WrenfoldProcess& app, const XvfbOpenboxSession& session) {
     const auto shared = app.home / "shared";
     std::filesystem::create_directories(shared);
     // The X client libraries keep allocations until exit that are not the program's.
@@ -203,7 +203,7 @@ TEST(WindowIcons, EveryChipShowsItsApplicationsOwnIcon) {
     ASSERT_EQ(netWm.send("nexticon netwm " + hex(kNetWmIconColor)), "ok");
     ASSERT_NE(netWm.open("Netwmish", "Own icon"), 0u);
     ASSERT_NE(themed.open("Tinted", "Themed"), 0u);
-    ASSERT_TRUE(startOnSession(app, session)) << app.errors();
+    ASSERT_TRUE(startWithSharedEntriesOnSession(app, session)) << app.errors();
     ASSERT_EQ(hints.send("nexticon hints " + hex(kHintsIconColor)), "ok");
     ASSERT_NE(hints.open("Hintsish", "Hints icon"), 0u);
     const auto lateWindow = late.open("Lateish", "Icon later");
@@ -260,7 +260,7 @@ TEST(WindowIcons, AnIconInstalledOrAnEntryEditedWhileRunningShowsAtTheNextActiva
     const auto otherWindow = other.open("Otherish", "Other");
     ASSERT_NE(themedWindow, 0u);
     ASSERT_NE(otherWindow, 0u);
-    ASSERT_TRUE(startOnSession(app, session)) << app.errors();
+    ASSERT_TRUE(startWithSharedEntriesOnSession(app, session)) << app.errors();
     const auto stripShows = [&session](QRgb color) {
         return shows(grabUntil(session, "Wrenfold strip",
                                [color](const QImage& image) { return shows(image, color); }),
@@ -297,7 +297,7 @@ TEST(WindowIcons, AKeptProgramWithoutAnEntryKeepsItsIconAfterItQuitsAndAfterARes
         ASSERT_EQ(program.send("nexticon netwm " + hex(kNetWmIconColor)), "ok");
         window = program.open("Keptish", "Kept");
         ASSERT_NE(window, 0u);
-        ASSERT_TRUE(startOnSession(app, session)) << app.errors();
+        ASSERT_TRUE(startWithSharedEntriesOnSession(app, session)) << app.errors();
         EXPECT_TRUE(shows(grabUntil(session, "Wrenfold capsule", capsuleShows), kNetWmIconColor))
             << app.errors();
         ASSERT_EQ(program.send("close " + std::to_string(window)), "ok");
@@ -313,7 +313,7 @@ TEST(WindowIcons, AKeptProgramWithoutAnEntryKeepsItsIconAfterItQuitsAndAfterARes
 
     // Started again on the same home, with the program nowhere on the session.
     app.err.clear();
-    ASSERT_TRUE(startOnSession(app, session)) << app.errors();
+    ASSERT_TRUE(startWithSharedEntriesOnSession(app, session)) << app.errors();
     EXPECT_TRUE(shows(grabUntil(session, "Wrenfold capsule", capsuleShows), kNetWmIconColor)) << app.errors();
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }

@@ -51,12 +51,12 @@ struct Inputs {
     }
 };
 
-struct Case {
+struct RoundCase {
     std::string name;
     std::function<void(Inputs&)> change;
 };
 
-Inputs changed(const Case& change) {
+Inputs changed(const RoundCase& change) {
     Inputs in;
     change.change(in);
     return in;
@@ -69,7 +69,7 @@ TEST(SettledRoundTest, SettlesOnlyWhenEverySeatKeepsItsOwnWindowAndNoClockCanCha
     steady.entry.windowsByID.edit().at(11).displayUUIDHoldUntil = WindowMoveBookkeeping::kDistantFuture;
     EXPECT_TRUE(steady.settle());
 
-    const std::vector<Case> unsettled{
+    const std::vector<RoundCase> unsettled{
         {"an eligible window without a seat",
          [](Inputs& in) {
              in.read.windows.edit().push_back(in.read.windows.edit().back());
@@ -107,7 +107,7 @@ TEST(SettledRoundTest, HoldsForTheSameInputsAndForNoChangeOfThem) {
     others.cgSnapshot.windowIDsByPID[7] = {100};
     EXPECT_TRUE(settled->holds(others.entry, others.read, others.cgSnapshot, others.displays));
 
-    const std::vector<Case> changes{
+    const std::vector<RoundCase> changes{
         {"a title read",
          [](Inputs& in) { in.read.windows.edit()[0].titleRead = AXWindowTitleRead::value("New"); }},
         {"a title that could not be read",

@@ -6,7 +6,7 @@ namespace wrenfold {
 namespace {
 
 using platform::Rect;
-using Verdict = TabFoldDecision::Verdict;
+using FoldVerdict = TabFoldDecision::Verdict;
 
 // The round's new seats by window number, and their former numbers.
 struct Seats {
@@ -22,10 +22,10 @@ struct Seats {
 TEST(TabFoldingTest, FoldedWindowsAreClaimedAndJoinTheirSingleOwner) {
     Seats seats{{{1, {}}, {2, {}}}};
     WindowNumberSet claimed;
-    foldIntoOwner(Verdict{Verdict::Kind::knownShadow, 1}, 10, claimed, seats.lookup());
-    foldIntoOwner(Verdict{Verdict::Kind::frameMatch, std::nullopt}, 11, claimed, seats.lookup());
-    foldIntoOwner(Verdict{Verdict::Kind::sizeMatch, 9}, 12, claimed, seats.lookup());
-    foldIntoOwner(Verdict::newSeat(), 13, claimed, seats.lookup());
+    foldIntoOwner(FoldVerdict{FoldVerdict::Kind::knownShadow, 1}, 10, claimed, seats.lookup());
+    foldIntoOwner(FoldVerdict{FoldVerdict::Kind::frameMatch, std::nullopt}, 11, claimed, seats.lookup());
+    foldIntoOwner(FoldVerdict{FoldVerdict::Kind::sizeMatch, 9}, 12, claimed, seats.lookup());
+    foldIntoOwner(FoldVerdict::newSeat(), 13, claimed, seats.lookup());
     EXPECT_EQ(claimed, (WindowNumberSet{10, 11, 12}));
     EXPECT_EQ(seats.former, (std::map<platform::WindowNumber, WindowNumberSet>{{1, {10}}, {2, {}}}));
 }

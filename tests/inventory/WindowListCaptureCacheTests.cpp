@@ -7,7 +7,7 @@
 namespace wrenfold {
 namespace {
 
-using Verdict = CGSnapshotReuseDecision::Verdict;
+using ReuseVerdict = CGSnapshotReuseDecision::Verdict;
 
 TEST(CGSnapshotReuseDecisionTest, FirstReasonAgainstReuseWins) {
     const CGSnapshotReuseDecision::Input reusable{true, true, false, 1.99, true, false, false, true};
@@ -16,20 +16,21 @@ TEST(CGSnapshotReuseDecisionTest, FirstReasonAgainstReuseWins) {
         change(input);
         return CGSnapshotReuseDecision::decide(input);
     };
-    EXPECT_EQ(CGSnapshotReuseDecision::decide(reusable), Verdict::reuse);
-    EXPECT_EQ(with([](auto& i) { i.reuseEnabled = false, i.hasCache = false; }), Verdict::reuseDisabled);
-    EXPECT_EQ(with([](auto& i) { i.hasCache = false, i.cachedCaptureFailed = true; }), Verdict::noCache);
+    EXPECT_EQ(CGSnapshotReuseDecision::decide(reusable), ReuseVerdict::reuse);
+    EXPECT_EQ(with([](auto& i) { i.reuseEnabled = false, i.hasCache = false; }), ReuseVerdict::reuseDisabled);
+    EXPECT_EQ(with([](auto& i) { i.hasCache = false, i.cachedCaptureFailed = true; }), ReuseVerdict::noCache);
     EXPECT_EQ(with([](auto& i) { i.cachedCaptureFailed = true, i.cacheAge = 5; }),
-              Verdict::cachedCaptureFailed);
-    EXPECT_EQ(with([](auto& i) { i.cacheAge = 2.0, i.generationMatches = false; }), Verdict::cacheExpired);
-    EXPECT_EQ(with([](auto& i) { i.cacheAge = -0.1; }), Verdict::cacheExpired);
+              ReuseVerdict::cachedCaptureFailed);
+    EXPECT_EQ(with([](auto& i) { i.cacheAge = 2.0, i.generationMatches = false; }),
+              ReuseVerdict::cacheExpired);
+    EXPECT_EQ(with([](auto& i) { i.cacheAge = -0.1; }), ReuseVerdict::cacheExpired);
     EXPECT_EQ(with([](auto& i) { i.generationMatches = false, i.hasAbsenceClock = true; }),
-              Verdict::generationMismatch);
+              ReuseVerdict::generationMismatch);
     EXPECT_EQ(with([](auto& i) { i.hasAbsenceClock = true, i.hasPhantomCandidate = true; }),
-              Verdict::absenceClockRunning);
+              ReuseVerdict::absenceClockRunning);
     EXPECT_EQ(with([](auto& i) { i.hasPhantomCandidate = true, i.observerActive = false; }),
-              Verdict::phantomCandidate);
-    EXPECT_EQ(with([](auto& i) { i.observerActive = false; }), Verdict::observerInactive);
+              ReuseVerdict::phantomCandidate);
+    EXPECT_EQ(with([](auto& i) { i.observerActive = false; }), ReuseVerdict::observerInactive);
 }
 
 // A cache whose providers count their calls and answer what the test sets; a capture lists `onScreen` as its
@@ -224,7 +225,7 @@ TEST_F(WindowListCaptureCacheTest, AFailedCaptureIsCachedButNeverReused) {
     world.captureFailed = true;
     eventRead(settled);
     const auto ticket = cache.makeTicket(settled);
-    EXPECT_EQ(CGSnapshotReuseDecision::decide(ticket.input), Verdict::cachedCaptureFailed);
+    EXPECT_EQ(CGSnapshotReuseDecision::decide(ticket.input), ReuseVerdict::cachedCaptureFailed);
     EXPECT_TRUE(read(ticket).fresh);
 }
 

@@ -8,7 +8,7 @@ namespace wrenfold {
 namespace {
 
 using Hold = WindowMoveBookkeeping::DisplayKeyHold;
-using Verdict = WindowMoveBookkeeping::FailedMoveVerdict;
+using MoveVerdict = WindowMoveBookkeeping::FailedMoveVerdict;
 
 // Two applications sharing a bundle identifier and one without any; the first has seats 10 (on "left")
 // and 11.
@@ -78,18 +78,18 @@ TEST_F(WindowMoveBookkeepingTest, AFailedMoveRollsBackOnScreenAndPinsOffScreen) 
     auto moves = make();
     moves.noteWindowMoved(1, 10, std::string("right"), Hold::brief, lookup());
     EXPECT_EQ(moves.noteMoveFailed(1, 10, std::string("right"), std::string("left"), {10}, lookup()),
-              Verdict::rolledBack);
+              MoveVerdict::rolledBack);
     EXPECT_EQ(seat(1, 10).displayUUID, "left");
     EXPECT_FALSE(held(1, 10));
 
     EXPECT_EQ(moves.noteMoveFailed(1, 10, std::string("right"), std::string("left"), {11}, lookup()),
-              Verdict::pinnedToTarget);
+              MoveVerdict::pinnedToTarget);
     EXPECT_EQ(seat(1, 10).displayUUID, "right");
     EXPECT_EQ(seat(1, 10).displayUUIDHoldUntil, WindowMoveBookkeeping::kDistantFuture);
     EXPECT_EQ(republished, 3);
 
     EXPECT_EQ(moves.noteMoveFailed(1, 12, std::string("left"), std::string("right"), {12}, lookup()),
-              Verdict::seatGone);
+              MoveVerdict::seatGone);
     EXPECT_EQ(republished, 3);
 }
 

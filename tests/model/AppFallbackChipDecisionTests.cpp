@@ -14,14 +14,14 @@ Process unbundled(std::int32_t pid) {
     return {pid, std::nullopt, "Tool", false, false};
 }
 
-struct Case {
+struct FallbackCase {
     const char* name;
     std::vector<Process> processes;
     std::vector<Fallback> expected;
 };
 
 TEST(AppFallbackChipDecision, OneChipPerSeatlessApplication) {
-    const Case cases[] = {
+    const FallbackCase cases[] = {
         {"nothing running", {}, {}},
         {"a seat anywhere in the group suppresses the chip",
          {bundled(10, "com.a"), bundled(11, "com.a", true)},

@@ -17,7 +17,7 @@ Facts sameProcessFinished(ActivationPolicy policy, bool declaresNoWindow = false
             .bundleDeclaresNoWindow = declaresNoWindow};
 }
 
-struct Case {
+struct GateCase {
     const char* name;
     Facts facts;
     double elapsed;
@@ -38,7 +38,7 @@ TEST(LaunchGateDecision, ReleasesForTheFirstReasonThatHolds) {
     Facts accessoryStillLaunching = sameProcessFinished(ActivationPolicy::accessory);
     accessoryStillLaunching.isFinishedLaunching = false;
 
-    const Case cases[] = {
+    const GateCase cases[] = {
         {"open failure wins over a window", Facts{.openFailed = true, .realWindowAppeared = true}, 0,
          release(ReleaseReason::openFailed)},
         {"real window whatever the process", Facts{.realWindowAppeared = true, .processAlive = false}, 0,

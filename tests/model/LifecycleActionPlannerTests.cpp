@@ -8,10 +8,11 @@
 #include <map>
 
 using namespace wrenfold;
-using namespace wrenfold::testing;
 using platform::Environment;
 
 namespace {
+
+using namespace wrenfold::testing;
 
 constexpr std::int32_t kMail = 100;
 constexpr std::int32_t kOther = 200;

@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 using namespace wrenfold;
-using namespace wrenfold::testing;
 
 namespace {
 
+using namespace wrenfold::testing;
+
 using enum WindowStatus;
-using Reason = OptimisticWindowState::ClearReason;
+using StateClearReason = OptimisticWindowState::ClearReason;
 
 constexpr platform::TimeInterval kMade = 1000.0;
 
@@ -21,7 +22,7 @@ struct Other {
     platform::TimeInterval age;
 };
 
-struct Row {
+struct StateRow {
     const char* name;
     OptimisticWindowState prediction; // for cgw-1, made at kMade
     platform::TimeInterval age;
@@ -29,7 +30,7 @@ struct Row {
         statuses; // cgw-1, cgw-2, cgw-3 of one process; an absent status drops the record
     std::vector<Other> others;
     bool grace;
-    std::optional<Reason> expected;
+    std::optional<StateClearReason> expected;
 };
 
 OptimisticWindowState userPrediction(WindowStatus status) {
@@ -40,7 +41,7 @@ OptimisticWindowState gracePrediction(bool systemPredicted = false) {
     return {active, kMade, true, systemPredicted};
 }
 
-const std::vector<Row> kRows = {
+const std::vector<StateRow> kRows = {
     {"exactly 4 s old stays", userPrediction(active), 4.0, {inactive}, {}, true, std::nullopt},
     {"just over 4 s is timed out whatever the snapshot",
      userPrediction(active),
@@ -48,23 +49,29 @@ const std::vector<Row> kRows = {
      {active},
      {},
      true,
-     Reason::timeout},
-    {"window gone", userPrediction(active), 1, {}, {}, true, Reason::windowGone},
-    {"confirmed by the record", userPrediction(minimized), 1, {minimized}, {}, true, Reason::confirmed},
+     StateClearReason::timeout},
+    {"window gone", userPrediction(active), 1, {}, {}, true, StateClearReason::windowGone},
+    {"confirmed by the record",
+     userPrediction(minimized),
+     1,
+     {minimized},
+     {},
+     true,
+     StateClearReason::confirmed},
     {"minimize confirmed by disappearance",
      userPrediction(minimized),
      1,
      {disappeared},
      {},
      true,
-     Reason::confirmed},
+     StateClearReason::confirmed},
     {"hide confirmed by disappearance",
      userPrediction(hidden),
      1,
      {disappeared},
      {},
      true,
-     Reason::confirmed},
+     StateClearReason::confirmed},
     {"activation is not confirmed by disappearance",
      userPrediction(active),
      1,
@@ -78,14 +85,14 @@ const std::vector<Row> kRows = {
      {minimized},
      {},
      true,
-     Reason::predictionFalsified},
+     StateClearReason::predictionFalsified},
     {"system prediction falsified by a hidden record",
      gracePrediction(true),
      1,
      {hidden},
      {},
      true,
-     Reason::predictionFalsified},
+     StateClearReason::predictionFalsified},
     {"user activation is not falsified and waits",
      userPrediction(active),
      1,
@@ -99,7 +106,7 @@ const std::vector<Row> kRows = {
      {inactive, active},
      {},
      true,
-     Reason::supersededByActiveSibling},
+     StateClearReason::supersededByActiveSibling},
     {"sibling being minimized does not supersede",
      userPrediction(active),
      0.1,
@@ -141,21 +148,21 @@ const std::vector<Row> kRows = {
      {inactive, active},
      {},
      true,
-     Reason::supersededByActiveSibling},
+     StateClearReason::supersededByActiveSibling},
     {"grace switched off: superseded at once",
      gracePrediction(),
      0.1,
      {inactive, active},
      {},
      false,
-     Reason::supersededByActiveSibling},
+     StateClearReason::supersededByActiveSibling},
     {"grace gives way to a third window's active prediction",
      gracePrediction(),
      1.0,
      {inactive, active, inactive},
      {{"cgw-3", active, 0.5}},
      true,
-     Reason::supersededByActiveSibling},
+     StateClearReason::supersededByActiveSibling},
     {"another process's active prediction does not end the grace",
      gracePrediction(),
      1.0,
@@ -166,7 +173,7 @@ const std::vector<Row> kRows = {
 };
 
 TEST(OptimisticWindowState, ClearRules) {
-    for (const Row& row : kRows) {
+    for (const StateRow& row : kRows) {
         VuzeSnapshot snapshot;
         for (std::size_t i = 0; i < row.statuses.size(); ++i) {
             const WindowRecord record = window(static_cast<std::uint32_t>(i + 1), 100, row.statuses[i]);
@@ -187,11 +194,11 @@ TEST(OptimisticWindowState, ClearRules) {
 }
 
 TEST(OptimisticWindowState, ReasonWords) {
-    EXPECT_EQ(rawValue(Reason::timeout), "timeout");
-    EXPECT_EQ(rawValue(Reason::windowGone), "window-gone");
-    EXPECT_EQ(rawValue(Reason::confirmed), "confirmed");
-    EXPECT_EQ(rawValue(Reason::predictionFalsified), "prediction-falsified");
-    EXPECT_EQ(rawValue(Reason::supersededByActiveSibling), "superseded-by-active-sibling");
+    EXPECT_EQ(rawValue(StateClearReason::timeout), "timeout");
+    EXPECT_EQ(rawValue(StateClearReason::windowGone), "window-gone");
+    EXPECT_EQ(rawValue(StateClearReason::confirmed), "confirmed");
+    EXPECT_EQ(rawValue(StateClearReason::predictionFalsified), "prediction-falsified");
+    EXPECT_EQ(rawValue(StateClearReason::supersededByActiveSibling), "superseded-by-active-sibling");
 }
 
 TEST(OptimisticWindowState, RecordedPredictions) {

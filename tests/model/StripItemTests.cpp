@@ -13,9 +13,10 @@
 #include <utility>
 
 using namespace wrenfold;
-using namespace wrenfold::testing;
 
 namespace {
+
+using namespace wrenfold::testing;
 
 using enum WindowStatus;
 

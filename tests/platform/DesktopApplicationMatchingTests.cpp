@@ -74,7 +74,7 @@ WindowIdentityHints withProcess(WindowIdentityHints hints, std::filesystem::path
     return hints;
 }
 
-struct Case {
+struct MatchingCase {
     const char* name;
     WindowIdentityHints hints;
     std::optional<std::string> expected;
@@ -95,7 +95,7 @@ TEST(DesktopApplicationMatching, FindsTheEntryOfRealWorldWindows) {
     auto unknownGtkId = window("", "Gimp-2.10");
     unknownGtkId.applicationId = "org.gimp.Unknown";
 
-    const std::vector<Case> cases{
+    const std::vector<MatchingCase> cases{
         {"GTK application id beats the class", gtk, "org.gnome.Terminal"},
         {"KDE desktop file given as an id", kde, "org.kde.dolphin"},
         {"KDE desktop file given as a path", kdePath, "org.kde.dolphin"},
@@ -138,7 +138,7 @@ TEST(DesktopApplicationMatching, FindsTheEntryOfRealWorldWindows) {
         {"visible entry beats a hidden one of the same program",
          withProcess(window("", ""), "/usr/bin/nautilus"), "org.gnome.Nautilus"},
     };
-    for (const Case& c : cases) {
+    for (const MatchingCase& c : cases) {
         const DesktopApplication* found = matchDesktopApplication(catalog(), c.hints, locate);
         EXPECT_EQ(found ? std::optional(found->id) : std::nullopt, c.expected) << c.name;
     }

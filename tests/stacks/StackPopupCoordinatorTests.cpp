@@ -23,7 +23,7 @@ using platform::PointerEventKind;
 using platform::Rect;
 using platform::Size;
 
-const Rect kChip(693, 4, 54, 54);
+const Rect kCoordinatorChip(693, 4, 54, 54);
 constexpr Size kPlate{424, 260};
 
 FolderContentsLoader::Entry entry(const std::string& name) {
@@ -104,12 +104,12 @@ struct StackPopupCoordinatorTest : ::testing::Test {
         pointer.send(PointerEvent{kind, at});
     }
     Rect gridFrame() const {
-        return stackplacement::gridFrame(screen, kChip, StackPopupBackdrop::panelSize(kPlate));
+        return stackplacement::gridFrame(screen, kCoordinatorChip, StackPopupBackdrop::panelSize(kPlate));
     }
 };
 
 TEST_F(StackPopupCoordinatorTest, AGridStandsOverItsChipFadesInAndFadesOutOnAClickOutside) {
-    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     auto* panel = popups->activePanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(host, (std::vector<std::string>{"will open", "open"}));
@@ -117,7 +117,7 @@ TEST_F(StackPopupCoordinatorTest, AGridStandsOverItsChipFadesInAndFadesOutOnACli
     EXPECT_EQ(panel->frame(), gridFrame());
     EXPECT_TRUE(panel->isOrderedIn());
     EXPECT_EQ(panel->alpha(), 0);
-    EXPECT_EQ(request->gridLimits, stackplacement::gridLimits(screen, kChip));
+    EXPECT_EQ(request->gridLimits, stackplacement::gridLimits(screen, kCoordinatorChip));
     // It grows out of the chip as it fades in.
     auto* backdrop = dynamic_cast<StackPopupBackdrop*>(panel->content());
     ASSERT_NE(backdrop, nullptr);
@@ -131,7 +131,7 @@ TEST_F(StackPopupCoordinatorTest, AGridStandsOverItsChipFadesInAndFadesOutOnACli
 
     // Clicks on the plate, and plain clicks on its chip (which toggles it itself), leave it open.
     click({720, 200});
-    click({kChip.maxX() + 3, kChip.midY()});
+    click({kCoordinatorChip.maxX() + 3, kCoordinatorChip.midY()});
     EXPECT_EQ(popups->activePanel(), panel);
 
     // The margin around the plate is outside: the pop-up rises above the strip, ignores the mouse and fades.
@@ -150,25 +150,25 @@ TEST_F(StackPopupCoordinatorTest, AGridStandsOverItsChipFadesInAndFadesOutOnACli
 
 TEST_F(StackPopupCoordinatorTest, ChipPressesToggleAndASecondaryClickOnTheChipCloses) {
     const auto content = PopupContent::trash();
-    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     platform.run(0.3);
     // Pressing the chip again closes it; pressing at once after that does not reopen it.
-    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     EXPECT_FALSE(popups->sessions().active());
-    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     EXPECT_FALSE(popups->sessions().active());
     platform.run(0.3);
-    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     ASSERT_TRUE(popups->sessions().active());
     platform.run(0.3);
     stripLevel = 25;
-    click({kChip.midX(), kChip.midY()}, PointerEventKind::rightDown);
+    click({kCoordinatorChip.midX(), kCoordinatorChip.midY()}, PointerEventKind::rightDown);
     EXPECT_FALSE(popups->sessions().active());
     // Above the strip even when the strip's level was raised.
     EXPECT_EQ(popups->exitingPanel()->level(), 26);
     // Escape, wherever the pointer is, closes it as a click elsewhere does.
     platform.run(0.3);
-    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     platform.run(0.3);
     ASSERT_TRUE(popups->sessions().active());
     click({720, 200}, PointerEventKind::escapeKey);
@@ -176,13 +176,13 @@ TEST_F(StackPopupCoordinatorTest, ChipPressesToggleAndASecondaryClickOnTheChipCl
 }
 
 TEST_F(StackPopupCoordinatorTest, APopUpClosedBeforeItShowedGoesAtOnceAndAnImmediateCloseSkipsTheFade) {
-    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     popups->dismiss(false);
     EXPECT_EQ(popups->exitingPanel(), nullptr);
     platform.run(0.3);
     EXPECT_EQ(popups->activePanel(), nullptr);
 
-    popups->toggle(PopupContent::trash(), FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(PopupContent::trash(), FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     platform.run(0.3);
     popups->dismiss(true);
     EXPECT_EQ(popups->activePanel(), nullptr);
@@ -190,17 +190,19 @@ TEST_F(StackPopupCoordinatorTest, APopUpClosedBeforeItShowedGoesAtOnceAndAnImmed
 }
 
 TEST_F(StackPopupCoordinatorTest, SizeChangesSnapWhileOpeningAndTweenLaterWithTheArrowOnTheChip) {
-    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     auto* panel = popups->activePanel();
     // While opening, a new size takes effect at once.
     request->onContentResize({560, 300});
-    const Rect early = stackplacement::gridFrame(screen, kChip, StackPopupBackdrop::panelSize({560, 300}));
+    const Rect early =
+        stackplacement::gridFrame(screen, kCoordinatorChip, StackPopupBackdrop::panelSize({560, 300}));
     EXPECT_EQ(panel->frame(), early);
     platform.run(0.5);
 
     // Later it moves there smoothly and ends exactly on the target.
     request->onContentResize({296, 200});
-    const Rect target = stackplacement::gridFrame(screen, kChip, StackPopupBackdrop::panelSize({296, 200}));
+    const Rect target =
+        stackplacement::gridFrame(screen, kCoordinatorChip, StackPopupBackdrop::panelSize({296, 200}));
     platform.run(0.1);
     EXPECT_NE(panel->frame(), early);
     EXPECT_NE(panel->frame(), target);
@@ -209,7 +211,7 @@ TEST_F(StackPopupCoordinatorTest, SizeChangesSnapWhileOpeningAndTweenLaterWithTh
     auto* backdrop = dynamic_cast<StackPopupBackdrop*>(panel->content());
     ASSERT_NE(backdrop, nullptr);
     EXPECT_EQ(backdrop->plateSize(), (Size{296, 200}));
-    EXPECT_EQ(backdrop->arrowOffset(), kChip.midX() - target.midX());
+    EXPECT_EQ(backdrop->arrowOffset(), kCoordinatorChip.midX() - target.midX());
 
     // A size report of a closed pop-up changes nothing.
     popups->dismiss(true);
@@ -219,12 +221,12 @@ TEST_F(StackPopupCoordinatorTest, SizeChangesSnapWhileOpeningAndTweenLaterWithTh
 
 // An appearance change reaches a grid still fading out as well as the fan open beside it.
 TEST_F(StackPopupCoordinatorTest, AnAppearanceChangeRecoloursOpenAndClosingPopUps) {
-    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     platform.run(0.5);
     QWidget* grid = popups->activeContent();
     TaskbarPanel* closing = popups->activePanel();
     folder.listing = std::vector{entry("a.txt")};
-    popups->toggle(PopupContent::folder("/home/u/Docs"), FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(PopupContent::folder("/home/u/Docs"), FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     ASSERT_EQ(popups->exitingPanel(), closing);
     auto* fan = dynamic_cast<StackPopupFanView*>(popups->activeContent());
     ASSERT_NE(fan, nullptr);
@@ -246,14 +248,14 @@ TEST_F(StackPopupCoordinatorTest, AFolderOpensAsAFanAGridOrAListByItsViewModeAnd
     const auto docs = PopupContent::folder("/home/u/Docs");
 
     // Automatic with room for every item: a fan over the chip, its items hit-tested on screen.
-    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     ASSERT_EQ(popups->sessions().active()->presentation, PopupPresentation::fan);
     auto* fan = dynamic_cast<StackPopupFanView*>(popups->activeContent());
     ASSERT_NE(fan, nullptr);
     const auto first = fan->layout().items().front().center;
     EXPECT_TRUE(popups->activeContains(first));
     platform.run(0.5);
-    EXPECT_EQ(popups->activePanel()->frame().minY(), kChip.maxY());
+    EXPECT_EQ(popups->activePanel()->frame().minY(), kCoordinatorChip.maxY());
     EXPECT_EQ(popups->presence().openStyle(docs.path), FolderChipOpenStyle::pileArrow);
     click(first);
     EXPECT_TRUE(popups->sessions().active());
@@ -263,20 +265,20 @@ TEST_F(StackPopupCoordinatorTest, AFolderOpensAsAFanAGridOrAListByItsViewModeAnd
     // The grid mode, and a listing that was not ready, give a grid.
     folder.viewMode = FolderViewMode::grid;
     platform.run(0.2);
-    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     EXPECT_EQ(popups->sessions().active()->presentation, PopupPresentation::grid);
     EXPECT_EQ(request->folder->listing->size(), 3u);
     popups->dismiss(true);
     folder = {.listing = std::nullopt, .sortOrder = FolderSortOrder::name, .viewMode = FolderViewMode::fan};
     platform.run(0.2);
-    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     EXPECT_EQ(popups->sessions().active()->presentation, PopupPresentation::grid);
     popups->dismiss(true);
 
     // A list shows its menu on the next turn, dims the chip, and ends when the menu closes.
     folder.viewMode = FolderViewMode::list;
     platform.run(0.2);
-    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     EXPECT_EQ(popups->presence().openStyle(docs.path), FolderChipOpenStyle::dimmedOnly);
     EXPECT_TRUE(listsShown.empty());
     platform.settle();
@@ -293,20 +295,20 @@ TEST_F(StackPopupCoordinatorTest, AFanFliesOutOfItsChipSettlesAndFliesBackOntoIt
     folder.listing = std::vector{entry("a.txt"), entry("b.txt"), entry("c.txt"), entry("d.txt")};
     stacked = true;
     const auto docs = PopupContent::folder("/home/u/Docs");
-    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     auto* fan = dynamic_cast<StackPopupFanView*>(popups->activeContent());
     auto* panel = popups->activePanel();
     ASSERT_NE(fan, nullptr);
     const auto& layout = fan->layout().items();
     // In flight: the panel spans the chip too and ignores the mouse; the items start in the cover's layers.
     const Rect flight = panel->frame();
-    EXPECT_LT(flight.minY(), kChip.midY());
+    EXPECT_LT(flight.minY(), kCoordinatorChip.midY());
     EXPECT_TRUE(panel->ignoresMouseEvents());
     EXPECT_FALSE(fan->isInteractive());
     ASSERT_NE(popups->activeClickCatcher(), nullptr);
     EXPECT_EQ(popups->activeClickCatcher()->frame().minY(), 62 - 20);
-    EXPECT_NEAR(fan->poses()[0].center.x, kChip.midX(), 1e-9);
-    EXPECT_NEAR(fan->poses()[0].center.y, kChip.midY() - 0.05 * 40, 1e-9);
+    EXPECT_NEAR(fan->poses()[0].center.x, kCoordinatorChip.midX(), 1e-9);
+    EXPECT_NEAR(fan->poses()[0].center.y, kCoordinatorChip.midY() - 0.05 * 40, 1e-9);
     EXPECT_NEAR(fan->poses()[0].scale, 0.925 * 40 / 64, 1e-9);
     EXPECT_NEAR(fan->poses()[2].scale, 0.74 * 40 / 64, 1e-9);
 
@@ -317,7 +319,7 @@ TEST_F(StackPopupCoordinatorTest, AFanFliesOutOfItsChipSettlesAndFliesBackOntoIt
     EXPECT_EQ(panel->alpha(), 1);
     platform.run(0.13);
     const auto& mid = fan->poses()[1];
-    EXPECT_GT(mid.center.y, kChip.midY());
+    EXPECT_GT(mid.center.y, kCoordinatorChip.midY());
     EXPECT_LT(mid.center.y, layout[1].center.y);
     EXPECT_GT(mid.scale, 0.85 * 40 / 64);
     EXPECT_LT(mid.scale, 1);
@@ -330,7 +332,7 @@ TEST_F(StackPopupCoordinatorTest, AFanFliesOutOfItsChipSettlesAndFliesBackOntoIt
         EXPECT_EQ(fan->poses()[i].center, layout[i].center);
         EXPECT_EQ(fan->poses()[i].rotation, layout[i].rotation);
     }
-    EXPECT_EQ(panel->frame().minY(), kChip.maxY());
+    EXPECT_EQ(panel->frame().minY(), kCoordinatorChip.maxY());
     EXPECT_EQ(panel->frame().maxY(), flight.maxY());
     EXPECT_FALSE(panel->ignoresMouseEvents());
     EXPECT_TRUE(fan->isInteractive());
@@ -348,7 +350,7 @@ TEST_F(StackPopupCoordinatorTest, AFanFliesOutOfItsChipSettlesAndFliesBackOntoIt
     EXPECT_EQ(fan->poses()[3].iconOpacity, 1);
     platform.run(0.07);
     EXPECT_EQ(fan->poses()[0].iconOpacity, 1);
-    EXPECT_NEAR(fan->poses()[0].center.y, kChip.midY() - 0.05 * 40, 1e-9);
+    EXPECT_NEAR(fan->poses()[0].center.y, kCoordinatorChip.midY() - 0.05 * 40, 1e-9);
     EXPECT_EQ(fan->poses()[0].rotation, 0);
     EXPECT_GT(fan->poses()[3].iconOpacity, 0);
     EXPECT_LT(fan->poses()[3].iconOpacity, 1);
@@ -368,7 +370,7 @@ TEST_F(StackPopupCoordinatorTest, APopUpTakesTheSparePanelMadeInAdvance) {
     EXPECT_TRUE(spare->isOrderedIn());
     EXPECT_EQ(spare->alpha(), 0);
 
-    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     EXPECT_EQ(popups->activePanel(), spare);
     EXPECT_EQ(popups->activePanel()->frame(), gridFrame());
     EXPECT_EQ(popups->sparePanel(), nullptr);
@@ -382,7 +384,7 @@ TEST_F(StackPopupCoordinatorTest, APopUpTakesTheSparePanelMadeInAdvance) {
 TEST_F(StackPopupCoordinatorTest, AFoldersPopUpShowsOnceDrawnOrAfterTheProbesTimeout) {
     folder.viewMode = FolderViewMode::grid;
     const auto docs = PopupContent::folder("/home/u/Docs");
-    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     auto* panel = popups->activePanel();
     platform.run(0.1);
     EXPECT_EQ(panel->alpha(), 0);
@@ -393,7 +395,7 @@ TEST_F(StackPopupCoordinatorTest, AFoldersPopUpShowsOnceDrawnOrAfterTheProbesTim
     popups->dismiss(true);
 
     platform.run(0.2);
-    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     popups->dismiss(true);
     platform.run(0.3);
     EXPECT_FALSE(popups->presence().openStyle(docs.path));
@@ -401,7 +403,7 @@ TEST_F(StackPopupCoordinatorTest, AFoldersPopUpShowsOnceDrawnOrAfterTheProbesTim
 
 TEST_F(StackPopupCoordinatorTest, AClickDuringTheFansFlightClosesItThroughTheCatcher) {
     folder.listing = std::vector{entry("a.txt")};
-    popups->toggle(PopupContent::folder("/home/u/Docs"), FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(PopupContent::folder("/home/u/Docs"), FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     auto* catcher = popups->activeClickCatcher();
     ASSERT_NE(catcher, nullptr);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
@@ -419,7 +421,7 @@ TEST_F(StackPopupCoordinatorTest, TheOpenFolderFollowsItsPinningAndModes) {
     folder = {.listing = std::vector{entry("a.txt")},
               .sortOrder = FolderSortOrder::name,
               .viewMode = FolderViewMode::grid};
-    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     platform.run(0.5);
     auto* panel = popups->activePanel();
     const int grid = popups->sessions().active()->id;
@@ -433,7 +435,8 @@ TEST_F(StackPopupCoordinatorTest, TheOpenFolderFollowsItsPinningAndModes) {
     EXPECT_EQ(popups->activePanel(), panel);
     EXPECT_EQ(request->folder->sortOrder, FolderSortOrder::kind);
     platform.run(0.3);
-    EXPECT_EQ(panel->frame(), stackplacement::gridFrame(screen, kChip, StackPopupBackdrop::panelSize(plate)));
+    EXPECT_EQ(panel->frame(),
+              stackplacement::gridFrame(screen, kCoordinatorChip, StackPopupBackdrop::panelSize(plate)));
 
     // Now a fan: the grid goes at once and the fan opens in its place.
     folder.viewMode = FolderViewMode::fan;
@@ -453,7 +456,7 @@ TEST_F(StackPopupCoordinatorTest, TheOpenFolderFollowsItsPinningAndModes) {
 
 TEST_F(StackPopupCoordinatorTest, AFanItemNothingOpensKeepsTheFanAndSaysWhichTheNextOneCloses) {
     folder.listing = std::vector{entry("a.txt"), entry("b.txt")};
-    popups->toggle(PopupContent::folder("/home/u/Docs"), FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(PopupContent::folder("/home/u/Docs"), FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     auto* fan = dynamic_cast<StackPopupFanView*>(popups->activeContent());
     ASSERT_NE(fan, nullptr);
     QPaintEvent paint(fan->rect());
@@ -489,7 +492,7 @@ TEST_F(StackPopupCoordinatorTest, AFanItemNothingOpensKeepsTheFanAndSaysWhichThe
 
 TEST_F(StackPopupCoordinatorTest, ContentThatCannotBeMadeEndsTheSessionAndSaysWhy) {
     gridFails = true;
-    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kChip);
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kCoordinatorChip);
     EXPECT_FALSE(popups->sessions().active());
     EXPECT_EQ(host.back(), "closed");
     EXPECT_EQ(platform.log.count("could not be made"), 1);

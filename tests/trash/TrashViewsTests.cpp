@@ -18,11 +18,11 @@
 namespace wrenfold {
 namespace {
 
-using Kind = GridPopupCell::Kind;
+using CellKind = GridPopupCell::Kind;
 const StackGridLayout::Limits kLimits{.maxColumns = 7, .nominalRows = 5, .fitRows = 5, .fitRowsWithNote = 4};
 
-std::vector<Kind> kinds(const GridPopupContent& content) {
-    std::vector<Kind> out;
+std::vector<CellKind> kinds(const GridPopupContent& content) {
+    std::vector<CellKind> out;
     for (const auto& cell : content.cells)
         out.push_back(cell.kind);
     return out;
@@ -33,19 +33,22 @@ TEST(TrashPopupContentTests, notesAndActionCellsFollowTheListingAndStatus) {
         TrashListing listing;
         FinderAutomationStatus status;
         std::optional<std::string> note;
-        std::vector<Kind> cells;
+        std::vector<CellKind> cells;
     };
     std::vector<TrashItem> items;
     for (int i = 0; i < 200; ++i)
         items.push_back({"file:///t/f" + std::to_string(i), "f" + std::to_string(i), false});
     const auto granted = FinderAutomationStatus::granted;
     const std::vector<Case> cases{
-        {TrashListing::loading(), granted, "Reading Trash…", {Kind::openInFinder, Kind::emptyTrash}},
+        {TrashListing::loading(), granted, "Reading Trash…", {CellKind::openInFinder, CellKind::emptyTrash}},
         {TrashListing::unavailable(),
          FinderAutomationStatus::denied,
          "Allow Files automation to see what’s in the Trash",
-         {Kind::openInFinder}},
-        {TrashListing::loaded({}, 0), granted, "Trash is empty", {Kind::openInFinder, Kind::emptyTrash}},
+         {CellKind::openInFinder}},
+        {TrashListing::loaded({}, 0),
+         granted,
+         "Trash is empty",
+         {CellKind::openInFinder, CellKind::emptyTrash}},
     };
     for (const auto& c : cases) {
         const auto content = GridPopupContent::trash(c.listing, c.status, kLimits);
@@ -68,9 +71,9 @@ TEST(TrashPopupContentTests, itemKindsPickTheirSymbol) {
         {"file:///t/a.txt", false, "doc.fill"},
     };
     for (const auto& [location, isDirectory, symbol] : cases)
-        EXPECT_EQ(
-            (GridPopupCell{.kind = Kind::item, .location = location, .isDirectory = isDirectory}).symbol(),
-            symbol)
+        EXPECT_EQ((GridPopupCell{.kind = CellKind::item, .location = location, .isDirectory = isDirectory})
+                      .symbol(),
+                  symbol)
             << location;
 }
 
@@ -130,7 +133,7 @@ TEST(GridPopupViewTests, emptyTrashCellShowsTheChipsFullTrash) {
     GridPopupView view({}, ColorScheme::dark, platform.scheduler, platform.clock);
     view.setContent(
         GridPopupContent::trash(TrashListing::loaded({}, 0), FinderAutomationStatus::granted, kLimits));
-    ASSERT_EQ(view.content().cells.back().kind, Kind::emptyTrash);
+    ASSERT_EQ(view.content().cells.back().kind, CellKind::emptyTrash);
     const QImage shown = platform::ui::OffscreenRenderer::render(view, 2);
     const auto& cell = StackPlateMetrics::stack().cell;
     const QRectF frame = view.content().cellFrame(view.content().cells.size() - 1);
@@ -246,7 +249,7 @@ TEST(GridPopupViewTests, viewTakesTheGridSizeAndTapsTheReleasedCell) {
     send(QEvent::MouseMove, emptyCell + QPointF(1, 0));
     send(QEvent::MouseButtonRelease, emptyCell);
     ASSERT_TRUE(tapped);
-    EXPECT_EQ(tapped->kind, Kind::emptyTrash);
+    EXPECT_EQ(tapped->kind, CellKind::emptyTrash);
 }
 
 // While the pop-up shows, a change of its items moves the cells that stay over 0.22 s and fades new ones in.

@@ -75,7 +75,7 @@ struct Listing {
     const std::vector<std::uintptr_t>* staying = nullptr;
 };
 
-int collect(dl_phdr_info* info, std::size_t, void* data) {
+int collectLibraries(dl_phdr_info* info, std::size_t, void* data) {
     auto& listing = *static_cast<Listing*>(data);
     auto& libraries = listing.libraries;
     // The executable (listed first, without a name) and the kernel's vDSO have no file behind them to name.
@@ -163,7 +163,7 @@ const std::vector<std::uintptr_t>& loadedWithTheProgram() {
 // whose pins cost as much as their own (the loader builds a dependency's lookup scope at its first `dlopen`).
 std::vector<Library> pinnedLibraries(std::vector<std::uintptr_t>& pinned) {
     Listing listing{{}, &pinned};
-    dl_iterate_phdr(collect, &listing);
+    dl_iterate_phdr(collectLibraries, &listing);
     std::vector<Library>& libraries = listing.libraries;
     // The libraries not known to stay, and which of them each needs: a library known to stay needs none of
     // them (those loaded with the program need only each other, and the needs of one pinned before were

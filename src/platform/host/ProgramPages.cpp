@@ -103,7 +103,7 @@ void addAround(std::vector<PageRange>& ranges, std::uintptr_t start, std::uintpt
         ranges.push_back({keptEnd, end - keptEnd});
 }
 
-int collect(dl_phdr_info* info, std::size_t, void* data) {
+int collectProgramRanges(dl_phdr_info* info, std::size_t, void* data) {
     auto& collection = *static_cast<Collection*>(data);
     // The loader lists the executable first.
     const bool executable = !collection.executableSeen;
@@ -146,7 +146,7 @@ std::uintptr_t restCodeEnd() {
 std::vector<PageRange> programReadOnlyPages(std::uintptr_t keptCodeEnd) {
     Collection collection;
     collection.keptCodeEnd = keptCodeEnd;
-    dl_iterate_phdr(collect, &collection);
+    dl_iterate_phdr(collectProgramRanges, &collection);
     return std::move(collection.ranges);
 }
 

@@ -21,13 +21,13 @@ namespace {
 
 using testing::X11TestClient;
 
-struct Seen {
+struct InputSeen {
     std::uint16_t keyCode;
     std::uint64_t flags;
     bool repeat;
     // Whether the main thread ran the work the tap handed it while the event waited.
     bool handedOff;
-    bool operator==(const Seen&) const = default;
+    bool operator==(const InputSeen&) const = default;
 };
 
 // A listening tap on the private server, recording what it sees; the client presses the keys.
@@ -49,7 +49,7 @@ protected:
         ASSERT_NE(tap, nullptr);
         client = std::make_unique<X11TestClient>(server->display());
     }
-    std::vector<Seen> waitForEvents(std::size_t count) {
+    std::vector<InputSeen> waitForEvents(std::size_t count) {
         EXPECT_TRUE(waitUntil([&] {
             const std::lock_guard lock(mutex);
             return seen.size() >= count;
@@ -62,7 +62,7 @@ protected:
     CapturingSystemLog log;
     // Before the taps: their thread records here until they are destroyed.
     std::mutex mutex;
-    std::vector<Seen> seen;
+    std::vector<InputSeen> seen;
     std::unique_ptr<X11EventTaps> taps;
     std::unique_ptr<InputTap> tap;
     std::unique_ptr<X11TestClient> client;
@@ -73,14 +73,14 @@ TEST_F(X11InputTest, AnInputTapSeesTheSessionsKeyPressesAsVirtualKeysWithTheirMo
     client->send("keys ffe1");              // a modifier alone is no key
     client->send("keys ffe3 ffeb ffe9 66"); // Ctrl+Super+Alt+F: Command, Control, Option
     client->send("keys 5b");                // [ on a US keyboard
-    EXPECT_EQ(waitForEvents(3), (std::vector<Seen>{{103, 0x20000, false, true},
-                                                   {3, 0x40000 | 0x80000 | 0x100000, false, true},
-                                                   {33, 0, false, true}}));
+    EXPECT_EQ(waitForEvents(3), (std::vector<InputSeen>{{103, 0x20000, false, true},
+                                                        {3, 0x40000 | 0x80000 | 0x100000, false, true},
+                                                        {33, 0, false, true}}));
 }
 
 TEST_F(X11InputTest, ASecondPressOfAKeyStillDownIsARepeat) {
     client->send("keys ffc8 ffc8");
-    EXPECT_EQ(waitForEvents(2), (std::vector<Seen>{{103, 0, false, true}, {103, 0, true, true}}));
+    EXPECT_EQ(waitForEvents(2), (std::vector<InputSeen>{{103, 0, false, true}, {103, 0, true, true}}));
 }
 
 TEST_F(X11InputTest, PointerStateCountsTheSessionsLeftClicks) {
