@@ -1,5 +1,7 @@
 #include "platform/ArenaTable.h"
 
+#include "support/CountingMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -12,21 +14,7 @@
 namespace wrenfold::platform {
 namespace {
 
-// Blocks taken from the system and not given back.
-struct CountingMemory : std::pmr::memory_resource {
-    int held = 0;
-    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-        ++held;
-        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
-    }
-    void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override {
-        --held;
-        std::pmr::new_delete_resource()->deallocate(block, bytes, alignment);
-    }
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
-        return this == &other;
-    }
-};
+using testing::CountingMemory;
 
 // A value that counts the destructors run: in an arena a table's destructor only hands each block to it.
 struct Counted {

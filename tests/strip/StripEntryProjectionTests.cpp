@@ -1,10 +1,9 @@
 #include "ProjectionFixture.h"
 #include "platform/DesktopRoles.h"
 #include "strip/StripChip.h"
+#include "support/CountingMemory.h"
 
 #include <gmock/gmock.h>
-
-#include <memory_resource>
 
 namespace wrenfold::testing {
 namespace {
@@ -319,22 +318,7 @@ TEST_F(ProjectionTest, KeptTitleCachesLabelAsAFreshProjectionDoesAfterEveryChang
 // After a burst of retitles the tables hold a dozen blocks a title: a clear gives them back in their arenas'
 // few large ones, every one of them, rather than one by one.
 TEST(StripLabelTitleCacheTest, AClearGivesEveryTitleBackInAFewBlocks) {
-    struct CountingMemory : std::pmr::memory_resource {
-        int held = 0;
-        int freed = 0;
-        void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-            ++held;
-            return std::pmr::new_delete_resource()->allocate(bytes, alignment);
-        }
-        void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override {
-            --held;
-            ++freed;
-            std::pmr::new_delete_resource()->deallocate(block, bytes, alignment);
-        }
-        bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
-            return this == &other;
-        }
-    } memory;
+    CountingMemory memory;
     StripLabelTitleCache titles(16384, &memory);
     for (int i = 0; i < 1000; ++i) {
         const std::string edited = "Edited document " + std::to_string(i) + " in a long session - Writer";
