@@ -33,7 +33,18 @@ TEST_F(X11FrameWriteTest, AWindowMovedToTheOtherScreenIsVerifiedWhereTheServerHa
     auto& ax = desktop->accessibility();
     const AXWindowReader reader(ax, clock);
     const auto element = windowElement(window);
-    ASSERT_TRUE(waitUntil([&] { return reader.frame(element, 1).has_value(); }));
+    // Read once openbox has framed it: a frame read before that loses its decorations' size afterwards.
+    const auto serverFrame = [&] { return client->send("geometry " + std::to_string(window)).value_or(""); };
+    const auto asText = [](const Rect& frame) {
+        return "frame " + std::to_string(static_cast<int>(frame.origin.x)) + " " +
+               std::to_string(static_cast<int>(frame.origin.y)) + " " +
+               std::to_string(static_cast<int>(frame.size.width)) + " " +
+               std::to_string(static_cast<int>(frame.size.height));
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        const auto frame = reader.frame(element, 1);
+        return client->isMapped(window) && frame && frame->size.height > 300 && asText(*frame) == serverFrame();
+    }));
     const auto before = *reader.frame(element, 1);
     ASSERT_LT(before.origin.x, 1280);
 
@@ -47,11 +58,7 @@ TEST_F(X11FrameWriteTest, AWindowMovedToTheOtherScreenIsVerifiedWhereTheServerHa
                                          << written.error().actual.value_or(Rect()).size.height;
         EXPECT_EQ(*written, target);
         EXPECT_EQ(reader.frame(element, 1), target);
-        const auto geometry = client->send("geometry " + std::to_string(window)).value_or("");
-        EXPECT_EQ(geometry, "frame " + std::to_string(static_cast<int>(target.origin.x)) + " " +
-                                std::to_string(static_cast<int>(target.origin.y)) + " " +
-                                std::to_string(static_cast<int>(target.size.width)) + " " +
-                                std::to_string(static_cast<int>(target.size.height)));
+        EXPECT_EQ(serverFrame(), asText(target));
     }
 }
 
