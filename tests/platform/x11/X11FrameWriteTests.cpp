@@ -43,7 +43,8 @@ TEST_F(X11FrameWriteTest, AWindowMovedToTheOtherScreenIsVerifiedWhereTheServerHa
     };
     ASSERT_TRUE(waitUntil([&] {
         const auto frame = reader.frame(element, 1);
-        return client->isMapped(window) && frame && frame->size.height > 300 && asText(*frame) == serverFrame();
+        return client->isMapped(window) && frame && frame->size.height > 300 &&
+               asText(*frame) == serverFrame();
     }));
     const auto before = *reader.frame(element, 1);
     ASSERT_LT(before.origin.x, 1280);
