@@ -201,8 +201,10 @@ X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber, std
     ownWindow_ = xcb_generate_id(connection_);
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, ownWindow_, root_, -1, -1, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    // Once: each change of a root's event mask has the server walk every window of the desktop.
-    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootEvents);
+    // Once: each change of a root's event mask has the server walk every window of the desktop, and a first
+    // selection of no events counts as one.
+    if (rootEvents != 0)
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootEvents);
 
     const auto* randr = xcb_get_extension_data(connection_, &xcb_randr_id);
     const auto* res = xcb_get_extension_data(connection_, &xcb_res_id);

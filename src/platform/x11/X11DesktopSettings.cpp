@@ -72,10 +72,10 @@ void X11DesktopSettings::setUp(bool holdFirstReading) {
     const std::pair<xcb_atom_t*, std::string_view> named[] = {
         {&selection_, selection}, {&settingsAtom_, "_XSETTINGS_SETTINGS"}, {&manager_, "MANAGER"}};
     x11::internTogether(c, named);
-    // The manager announces itself on the root's structure; its properties and screens are the desktop's
-    // own connection's to follow.
-    session_->hearRoot(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
-    // XFixes also tells of an owner that goes without a word.
+    // XFixes tells of every new owner, and of an owner that goes without a word. Without it the manager's
+    // announcement on the root's structure is heard instead; its properties and screens are the desktop's own
+    // connection's to follow. Not both: each change of the root's events has the server walk every window of
+    // the desktop, on the start's way.
     if (const auto* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id); xfixes && xfixes->present) {
         std::free(xcb_xfixes_query_version_reply(
             c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
@@ -84,6 +84,8 @@ void X11DesktopSettings::setUp(bool holdFirstReading) {
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    } else {
+        session_->hearRoot(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     }
     if (holdFirstReading)
         heldReading_ = std::make_unique<Reading>(read());

@@ -427,7 +427,13 @@ TEST_F(X11DesktopTest, ASeedAsksTheWindowsFactsOffTheConnectionItHandsOver) {
         xcb_discard_reply(c.xcb(), cookie.sequence);
         return cookie.sequence;
     };
-    EXPECT_LE(sent(*connection) - sent(**fresh), 2 * reading.stacking.size() + 16);
+    const auto freshSent = sent(**fresh);
+    EXPECT_LE(sent(*connection) - freshSent, 2 * reading.stacking.size() + 16);
+    // The facts' connection hears nothing of the root, and selects nothing there: even a first selection of
+    // no events has the server walk every window of the desktop while the start waits for its answers.
+    auto deaf = x11::X11Connection::open(server->display().c_str(), 0);
+    ASSERT_TRUE(deaf) << deaf.error();
+    EXPECT_EQ(freshSent - sent(**deaf), 1U);
 }
 
 // While held, the seed reads ahead the processes the server names as the windows' clients; the reading still

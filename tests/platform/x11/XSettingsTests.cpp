@@ -329,10 +329,20 @@ TEST_F(X11DesktopSettingsTest, OpenedAsideHoldsTheFirstReadingAndAppliesItBefore
     EXPECT_EQ(overtaken->text(kIconThemeNameSetting), "Adwaita");
 }
 
+// Heard through XFixes alone, where the server has it: the settings' connection selects none of the root's
+// own events, each change of which has the server walk every window of the desktop.
 TEST_F(X11DesktopSettingsTest, AManagerThatStartsLaterIsRead) {
     const auto settings = open();
     ASSERT_TRUE(settings);
     EXPECT_TRUE(settings->values().empty());
+    const auto session = x11::X11SessionEvents::shared(server->display().c_str());
+    ASSERT_TRUE(session) << session.error();
+    auto* c = (*session)->xcb();
+    const auto attributes = std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)>(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, (*session)->root()), nullptr),
+        &std::free);
+    ASSERT_TRUE(attributes);
+    EXPECT_EQ(attributes->your_event_mask, 0U);
     TestSettingsManager manager(server->display());
     manager.start(Blob(false, 1).text("Net/ThemeName", "Light").bytes());
     ASSERT_TRUE(waitUntil([&] { return settings->text(kThemeNameSetting) == "Light"; }));
