@@ -23,6 +23,11 @@ function(wrenfold_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} wrenfold_testsupport wrenfold_testsupport_process GTest::gtest GTest::gmock GTest::gtest_main wrenfold_options)
+  # Each test runs in a process of its own, and a position-independent test program of the sanitizers' builds
+  # carries some five million relative relocations (their instrumentation's metadata) that the dynamic loader
+  # applies at every start: half of an empty run's 1 s. Linked at a fixed address it has none; the taskbar's own
+  # executable stays position-independent.
+  target_link_options(${name} PRIVATE -no-pie)
   # Listing a sanitized test binary's tests can take longer than the default five seconds on a loaded
   # machine whose file cache has not read it yet.
   set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <link.h>
 #include <sstream>
 #include <string>
 #include <sys/mman.h>
@@ -130,9 +131,15 @@ TEST(ProgramPages, TheExecutablesLinkageTableStays) {
         }
     }
     ASSERT_GT(tableEnd, tableStart) << "no .plt section";
-    Dl_info info{};
-    ASSERT_NE(dladdr(reinterpret_cast<void*>(&executablePath), &info), 0);
-    const auto base = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    // The sections' addresses are where the program was loaded plus their own: the bias is nothing for a
+    // program linked at a fixed address. The first object the loader reports is the program.
+    std::uintptr_t base = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            *static_cast<std::uintptr_t*>(data) = info->dlpi_addr;
+            return 1;
+        },
+        &base);
     bool codeGoes = false;
     for (const PageRange& range : programReadOnlyPages()) {
         EXPECT_TRUE(range.start + range.length <= base + tableStart || range.start >= base + tableEnd)
