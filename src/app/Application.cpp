@@ -245,7 +245,8 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     auto pointerState =
         std::async(std::launch::async, [pointer = hostPointer.get(),
                                         sessionEvents = hostPointer->sessionEvents(*scheduler_)]() mutable {
-            return platform::X11PointerState::open(std::string(), *pointer, std::move(sessionEvents));
+            return platform::X11PointerState::open(std::string(), *pointer, std::move(sessionEvents),
+                                                   platform::X11PointerState::Hearing::later);
         });
     pointer_ = std::move(hostPointer);
     eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
@@ -311,12 +312,16 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
         platform::Logger(*log_, "app")
             .error("[desktop] the display settings are not read: {}", {platform::pub(preferences.error())});
     // Without the session's clicks, window lift sees no zoom toggle; it works on otherwise.
+    const auto clicksUnseen = [log = log_.get()](const std::string& why) {
+        platform::Logger(*log, "app").error("[desktop] clicks are not seen: {}", {platform::pub(why)});
+    };
+    platform::X11PointerState* clicks = nullptr;
     if (auto opened = pointerState.get()) {
         (*opened)->followMaximizes(*x11Desktop_);
+        clicks = opened->get();
         pointerState_ = std::move(*opened);
     } else
-        platform::Logger(*log_, "app")
-            .error("[desktop] clicks are not seen: {}", {platform::pub(opened.error())});
+        clicksUnseen(opened.error());
     fonts.get();
     launchDelegate({x11Desktop_->workspace(), x11Desktop_->accessibility(), x11Desktop_->windowServer(),
                     x11Desktop_->displays(), *processes_, x11Desktop_->hotKeys(),
@@ -324,6 +329,10 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
                     [desktop = x11Desktop_.get()](std::function<void()> then) {
                         desktop->whenWindowsListed(std::move(then));
                     }});
+    // The session's presses from the panels' first map on, when the user can first reach them: asked before,
+    // the server's walk of every window of the desktop for the selection came on the way to the map.
+    if (clicks)
+        clicks->hearPressesSoon(clicksUnseen);
     return {};
 }
 

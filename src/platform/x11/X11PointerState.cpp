@@ -45,19 +45,21 @@ struct X11PointerState::Zooms {
 
 std::expected<std::unique_ptr<X11PointerState>, std::string>
 X11PointerState::open(const std::string& display, const Pointer& pointer,
-                      std::function<void(PointerEventKind)> onSessionEvent) {
+                      std::function<void(PointerEventKind)> onSessionEvent, Hearing hearing) {
     auto count = std::make_shared<std::atomic<std::uint32_t>>(0);
-    auto raw =
-        X11RawInput::open(display.empty() ? nullptr : display.c_str(),
-                          [count, onSessionEvent = std::move(onSessionEvent)](
-                              const X11RawInput::Event& event, const x11::X11Keyboard& keyboard) {
-                              // Unsigned: the count wraps around as the system's does.
-                              if (event.kind == X11RawInput::Event::Kind::buttonPress && event.detail == 1)
-                                  count->fetch_add(1);
-                              if (onSessionEvent)
-                                  if (const auto kind = sessionEventOf(event, keyboard))
-                                      onSessionEvent(*kind);
-                          });
+    auto raw = X11RawInput::open(
+        display.empty() ? nullptr : display.c_str(),
+        [count, onSessionEvent = std::move(onSessionEvent)](const X11RawInput::Event& event,
+                                                            const x11::X11Keyboard& keyboard) {
+            // Unsigned: the count wraps around as the system's does.
+            if (event.kind == X11RawInput::Event::Kind::buttonPress && event.detail == 1)
+                count->fetch_add(1);
+            if (onSessionEvent)
+                if (const auto kind = sessionEventOf(event, keyboard))
+                    onSessionEvent(*kind);
+        },
+        X11RawInput::Swipes::ignored,
+        hearing == Hearing::now ? X11RawInput::Selection::now : X11RawInput::Selection::later);
     if (!raw)
         return std::unexpected(raw.error());
     return std::unique_ptr<X11PointerState>(new X11PointerState(pointer, std::move(count), std::move(*raw)));
@@ -68,6 +70,15 @@ X11PointerState::X11PointerState(const Pointer& pointer, std::shared_ptr<std::at
     : pointer_(pointer), count_(std::move(count)), raw_(std::move(raw)), zooms_(std::make_shared<Zooms>()) {}
 
 X11PointerState::~X11PointerState() = default;
+
+void X11PointerState::hearPressesSoon(std::function<void(const std::string&)> refused) {
+    if (selecting_.valid())
+        return;
+    selecting_ = std::async(std::launch::async, [raw = raw_.get(), refused = std::move(refused)] {
+        if (auto selected = raw->select(); !selected && refused)
+            refused(selected.error());
+    });
+}
 
 Point X11PointerState::location() const {
     return pointer_.location();

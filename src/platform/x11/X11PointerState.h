@@ -6,6 +6,7 @@
 #include <atomic>
 #include <expected>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -25,13 +26,21 @@ public:
     // The window manager's time between the two clicks of a double-click on a title bar (openbox's default).
     static constexpr TimeInterval kDoubleClickInterval = 0.5;
 
+    // When the session's presses are first heard: at once, or from `hearPressesSoon` on.
+    enum class Hearing { now, later };
+
     // Counts on `display` (the environment's DISPLAY when empty); `pointer` says where the pointer is. Each
     // press of a button (the wheel's are no presses) and of Escape goes to `onSessionEvent`, on a thread of
     // its own. The error says why the presses cannot be seen.
     static std::expected<std::unique_ptr<X11PointerState>, std::string>
     open(const std::string& display, const Pointer& pointer,
-         std::function<void(PointerEventKind)> onSessionEvent = {});
+         std::function<void(PointerEventKind)> onSessionEvent = {}, Hearing hearing = Hearing::now);
     ~X11PointerState() override;
+
+    // Of a state opened to hear the presses later: asks the server for them on a thread of its own, so the
+    // caller does not wait for the walk of every window of the desktop that the server makes for it.
+    // `refused` hears, on that thread, why the server would not send them. Once.
+    void hearPressesSoon(std::function<void(const std::string&)> refused);
 
     std::uint32_t leftMouseDownCount() const override { return *count_; }
     Point location() const override;
@@ -57,6 +66,8 @@ private:
     struct Zooms;
     // Shared with the desktop's observer, which may outlive this state.
     std::shared_ptr<Zooms> zooms_;
+    // Last: waited for before the raw input it selects for goes.
+    std::future<void> selecting_;
 };
 
 } // namespace wrenfold::platform

@@ -39,8 +39,8 @@ bool selectFor(const X11SessionEvents& session, const X11SessionEvents::RawInput
 }
 } // namespace
 
-std::expected<std::unique_ptr<X11RawInput>, std::string> X11RawInput::open(const char* display,
-                                                                           Handler onEvent, Swipes swipes) {
+std::expected<std::unique_ptr<X11RawInput>, std::string>
+X11RawInput::open(const char* display, Handler onEvent, Swipes swipes, Selection selection) {
     auto session = X11SessionEvents::shared(display);
     if (!session)
         return std::unexpected("no X server answers");
@@ -48,6 +48,9 @@ std::expected<std::unique_ptr<X11RawInput>, std::string> X11RawInput::open(const
         new X11RawInput(std::move(*session), std::move(onEvent), swipes == Swipes::read));
     if (auto joined = input->join(); !joined)
         return std::unexpected(joined.error());
+    if (selection == Selection::now)
+        if (auto selected = input->select(); !selected)
+            return std::unexpected(selected.error());
     // Events of the moments between are no reader's yet.
     auto listening =
         input->session_->listen([raw = input.get()](X11SessionEvents::Batch batch) { raw->handle(batch); },
@@ -72,7 +75,14 @@ std::expected<void, std::string> X11RawInput::join() {
     std::free(version);
     if (!recent)
         return std::unexpected("the X server's XInput is older than 2.1");
-    auto keyboard = std::make_unique<X11Keyboard>(c);
+    opcode_ = extension->major_opcode;
+    keyboard_ = std::make_unique<X11Keyboard>(c);
+    return {};
+}
+
+std::expected<void, std::string> X11RawInput::select() {
+    if (selected_)
+        return {};
     bool selected = false;
     // The other readers' selection changes wait, the batches and the settings' reader do not.
     session_->changeAlone([&] {
@@ -88,15 +98,14 @@ std::expected<void, std::string> X11RawInput::join() {
     });
     if (!selected)
         return std::unexpected("the X server refused raw input events");
-    opcode_ = extension->major_opcode;
-    keyboard_ = std::move(keyboard);
+    selected_ = true;
     return {};
 }
 
 X11RawInput::~X11RawInput() {
     listening_.reset();
-    if (!keyboard_)
-        return; // never joined the readers
+    if (!selected_)
+        return; // never among the readers
     session_->changeAlone([this] {
         auto& readers = session_->rawInputReaders;
         --readers.all;

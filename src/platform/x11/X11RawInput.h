@@ -45,14 +45,21 @@ public:
 
     // Which events to read besides the raw keys and buttons.
     enum class Swipes { ignored, read };
+    // Whether `open` selects the events on the root at once or leaves it to `select`: each selection there
+    // has the server walk every window of the desktop, which a start may rather have after its first frame.
+    enum class Selection { now, later };
 
     // Reads on `display` (the DISPLAY of the environment when null) and calls `onEvent` on the reading
     // thread for each event, in order, with the keyboard mapping of the moment. With `swipes` read, the
     // trackpad swipes that reach the root window come too, where the server has XInput 2.4 (one client of
     // the session can read them there): the connection selects them while any of its readers reads them,
     // and each reader gets them then. The error says why not (no server, or a server without XInput 2.1).
-    static std::expected<std::unique_ptr<X11RawInput>, std::string> open(const char* display, Handler onEvent,
-                                                                         Swipes swipes = Swipes::ignored);
+    static std::expected<std::unique_ptr<X11RawInput>, std::string>
+    open(const char* display, Handler onEvent, Swipes swipes = Swipes::ignored,
+         Selection selection = Selection::now);
+    // Selects the events of a reader opened with its selection later (nothing for one already selected); the
+    // error says the server refused them. From one thread at a time.
+    std::expected<void, std::string> select();
     // The event an XInput 2 event of the extension `opcode` stands for; none for any other.
     static std::optional<Event> decode(const xcb_generic_event_t& event, std::uint8_t opcode);
     // Waits for an event being handled: no event is handled afterwards.
@@ -62,7 +69,7 @@ public:
 
 private:
     X11RawInput(std::shared_ptr<X11SessionEvents> session, Handler onEvent, bool swipes);
-    // Checks the server's XInput and selects what the connection's raw input readers now want.
+    // Checks the server's XInput and reads its keyboard.
     std::expected<void, std::string> join();
     void handle(X11SessionEvents::Batch batch);
 
@@ -71,6 +78,8 @@ private:
     bool swipes_;
     bool hasSwipes_ = false;
     std::uint8_t opcode_ = 0;
+    // Counted among the connection's raw input readers, whose union it selects.
+    bool selected_ = false;
     std::unique_ptr<X11Keyboard> keyboard_;
     // Last: removed first, before what its calls reach.
     X11SessionEvents::Listening listening_;

@@ -95,6 +95,39 @@ TEST_F(X11InputTest, PointerStateCountsTheSessionsLeftClicks) {
     EXPECT_EQ((*state)->doubleClickInterval(), 0.5);
 }
 
+// A start asks for the session's presses only after its first frame: a reader opened to select them later
+// hears none of those made before it selects (each click here is done at the server before the next step),
+// and all of those after.
+class X11RawInputLaterTest : public testing::XServerTest {};
+
+TEST_F(X11RawInputLaterTest, AReaderOpenedToSelectLaterHearsThePressesFromItsSelectionOn) {
+    X11TestClient client(server->display());
+    std::mutex mutex;
+    std::vector<std::uint32_t> buttons;
+    using Event = x11::X11RawInput::Event;
+    auto raw = x11::X11RawInput::open(
+        server->display().c_str(),
+        [&](const Event& event, const x11::X11Keyboard&) {
+            if (event.kind != Event::Kind::buttonPress)
+                return;
+            const std::lock_guard lock(mutex);
+            buttons.push_back(event.detail);
+        },
+        x11::X11RawInput::Swipes::ignored, x11::X11RawInput::Selection::later);
+    ASSERT_TRUE(raw) << raw.error();
+    client.send("click 200 150 2 3");
+    ASSERT_TRUE((*raw)->select());
+    EXPECT_TRUE((*raw)->select()); // once selected, nothing more to do
+    client.send("click 210 150 1 1");
+    // The connection's events come in order: a press of the third button heard would come first.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::lock_guard lock(mutex);
+        return !buttons.empty() && buttons.back() == 1;
+    }));
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(buttons, std::vector<std::uint32_t>{1});
+}
+
 // Xvfb makes no trackpad swipes: the server's events are built here as it sends them (16.16 fixed-point
 // deltas, the unaccelerated ones read) and decoded as the reading thread does.
 TEST(X11RawInputDecoding, SwipesKeysAndButtonsFromTheServersStructs) {
