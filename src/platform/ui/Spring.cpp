@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -34,9 +35,14 @@ Spring::Spring(TimeInterval response, double dampingFraction)
         settlingDuration_ = known->duration;
         return;
     }
-    // The last moment the spring is still outside the tolerance, scanning back from the longest settle.
+    // The last moment the spring is still outside the tolerance, scanning back from the longest settle. The
+    // scan's moments after the envelope has fallen within the tolerance cannot be outside: stepped over
+    // rather than evaluated, on the same grid, which leaves the answer as the full scan's.
+    const TimeInterval within = surelyWithinAfter();
     TimeInterval lastOutside = 0;
     for (TimeInterval t = kLongestSettle; t > 0; t -= kSettleStep) {
+        if (t > within)
+            continue;
         if (std::abs(displacement(t)) >= kSettleTolerance) {
             lastOutside = t;
             break;
@@ -46,6 +52,33 @@ Spring::Spring(TimeInterval response, double dampingFraction)
     if (settled.size() == kKept)
         settled.clear();
     settled.push_back({response_, dampingFraction_, settlingDuration_});
+}
+
+// A moment after which the displacement's envelope, C·e^(−k·t), stays below half the tolerance (the half a
+// margin for the evaluation's rounding); infinite for an undamped spring.
+TimeInterval Spring::surelyWithinAfter() const {
+    const double zeta = dampingFraction_;
+    double scale = 0;
+    double decay = 0;
+    if (zeta < 1) {
+        // |a·cos + b·sin| ≤ √(a² + b²), here 1/√(1 − ζ²).
+        scale = 1 / std::sqrt(1 - zeta * zeta);
+        decay = zeta * omega_;
+    } else if (zeta == 1) {
+        // (1 + u)·e^(−u) ≤ (2/√e)·e^(−u/2), the factor's largest value at u = 1.
+        scale = 1.22;
+        decay = omega_ / 2;
+    } else {
+        const double root = std::sqrt(zeta * zeta - 1);
+        const double r1 = -omega_ * (zeta - root);
+        const double r2 = -omega_ * (zeta + root);
+        const double a = r2 / (r1 - r2);
+        scale = std::abs(a) + std::abs(-1 - a);
+        decay = -r1;
+    }
+    if (!(decay > 0) || !std::isfinite(scale))
+        return std::numeric_limits<TimeInterval>::infinity();
+    return std::log(scale / (kSettleTolerance / 2)) / decay;
 }
 
 // The distance from the target, starting at −1 and at rest.

@@ -22,6 +22,7 @@ public:
 
 private:
     double displacement(TimeInterval t) const;
+    TimeInterval surelyWithinAfter() const;
 
     TimeInterval response_;
     double dampingFraction_;

@@ -71,6 +71,36 @@ TEST(Spring, DampingFractionDecidesOvershootAndTheEndIsExact) {
     EXPECT_LE(Spring(0.3, 0).settlingDuration(), 10.0);
 }
 
+// The settling time is the last moment, on a 1/600 s grid scanned back from 10 s, when the spring is still
+// 1/1000 or more from its target. These are that scan's answers evaluated at every grid point: the strip's
+// own springs, each damping regime with its edges (undamped, just either side of critical, strongly
+// overdamped), one that settles within the first step and two held at the 10 s cap.
+TEST(Spring, SettlingTimesAreTheFullScansAtEveryDamping) {
+    struct Case {
+        TimeInterval response;
+        double dampingFraction;
+        TimeInterval settling;
+    };
+    const Case cases[] = {
+        {0.28, 0.82, 0.38499999999924917},
+        {0.3, 0.8, 0.40499999999924896},
+        {0.22, 0.5, 0.44499999999924855},
+        {1.0, 1.0, 1.4699999999992703},
+        {0.5, 0.5, 1.0116666666659264},
+        {0.4, 2.0, 1.6599999999992747},
+        {0.3, 0.0, 10.0},
+        {0.05, 0.02, 2.7283333333325359},
+        {0.2, 0.999, 0.29333333333258343},
+        {0.2, 1.001, 0.29499999999925008},
+        {0.0, 0.7, 0.0},
+        {2.0, 0.1, 10.0},
+        {0.35, 5.0, 3.8149999999990829},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(Spring(c.response, c.dampingFraction).settlingDuration(), c.settling, 1e-9)
+            << c.response << ", " << c.dampingFraction;
+}
+
 TEST(AnimatedValue, RunsOnTheInjectedClockAndRetargetsFromWhatIsShown) {
     VirtualClock clock;
     AnimatedValue<double> value(clock, 0);
