@@ -13,30 +13,22 @@ function(wrenfold_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE wrenfold_options)
 endfunction()
 
-# wrenfold_test(NAME SOURCES ... DEPENDS ... [SERIAL filter]): one GoogleTest executable per tests/ folder.
-# The tests SERIAL names (a GoogleTest filter) run alone: they race a real window manager's moves against the
-# program's polls, which a loaded machine makes lose.
+# wrenfold_test(NAME SOURCES ... DEPENDS ... [SERIAL SUITE ...]): one GoogleTest executable per tests/ folder, a
+# CTest test per suite (cmake/WrenfoldTestSuites.cmake). The suites SERIAL names run alone: they race a real
+# window manager's moves against the program's polls, which a loaded machine makes lose.
 function(wrenfold_test name)
-  cmake_parse_arguments(ARG "" "SERIAL" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SERIAL" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} wrenfold_testsupport wrenfold_testsupport_process GTest::gtest GTest::gmock GTest::gtest_main wrenfold_options)
-  # Each test runs in a process of its own, and a position-independent test program of the sanitizers' builds
-  # carries some five million relative relocations (their instrumentation's metadata) that the dynamic loader
-  # applies at every start: half of an empty run's 1 s. Linked at a fixed address it has none; the taskbar's own
-  # executable stays position-independent.
+  # A position-independent test program of the sanitizers' builds carries some five million relative
+  # relocations (their instrumentation's metadata) that the dynamic loader applies at every start: half of an
+  # empty run's 1 s. Linked at a fixed address it has none; the taskbar's own executable stays
+  # position-independent.
   target_link_options(${name} PRIVATE -no-pie)
-  # Listing a sanitized test binary's tests can take longer than the default five seconds on a loaded
-  # machine whose file cache has not read it yet.
-  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
-  if(NOT ARG_SERIAL)
-    gtest_discover_tests(${name} ${discovery})
-    return()
-  endif()
-  gtest_discover_tests(${name} ${discovery} TEST_FILTER "-${ARG_SERIAL}")
-  gtest_discover_tests(${name} ${discovery} TEST_FILTER "${ARG_SERIAL}" PROPERTIES RUN_SERIAL TRUE)
+  wrenfold_discover_suites(${name} SERIAL ${ARG_SERIAL})
 endfunction()
 
 # wrenfold_compile_alone(FILE ...): sources left out of the debug builds' unity batches, which would read them

@@ -67,7 +67,7 @@ TEST(MountInfoTest, onlyLocalVisibleVolumesBelowTheRootsAreShown) {
     EXPECT_EQ(shown[1].mountPoint, "/mnt/Other");
 }
 
-TEST(VolumeTrashTest, aSharedTrashCountsOnlyAsARealStickyFolder) {
+TEST(MountedVolumesTrashTest, aSharedTrashCountsOnlyAsARealStickyFolder) {
     const testing::TempDir scratch;
     const auto volume = [&](const std::string& name) {
         const auto top = scratch.path() / name;

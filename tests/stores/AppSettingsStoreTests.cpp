@@ -13,7 +13,7 @@ namespace {
 using platform::PropertyDictionary;
 using platform::PropertyValue;
 
-struct SettingsFixture : ::testing::Test {
+struct AppSettingsStoreFixture : ::testing::Test {
     platform::MemoryUserDefaults defaults;
 
     std::optional<PropertyValue> stored(std::string_view key) const {
@@ -26,7 +26,7 @@ struct SettingsFixture : ::testing::Test {
     }
 };
 
-TEST_F(SettingsFixture, FirstStartLoadsDefaultsAndWritesNormalisedKeysBack) {
+TEST_F(AppSettingsStoreFixture, FirstStartLoadsDefaultsAndWritesNormalisedKeysBack) {
     AppSettingsStore store(defaults);
     EXPECT_FALSE(store.launchAtLogin());
     EXPECT_TRUE(store.showShelf());
@@ -54,7 +54,7 @@ TEST_F(SettingsFixture, FirstStartLoadsDefaultsAndWritesNormalisedKeysBack) {
     EXPECT_FALSE(stored("com.corvelle.showShelf"));
 }
 
-TEST_F(SettingsFixture, OlderAutoHideFlagsMigrateIntoDelays) {
+TEST_F(AppSettingsStoreFixture, OlderAutoHideFlagsMigrateIntoDelays) {
     defaults.set("com.corvelle.autoHide.edge.enabled", false);
     defaults.set("com.corvelle.autoHide.edge.delay", 2.0);
     defaults.set("com.corvelle.autoHide.nativeVuze.enabled", true);
@@ -87,7 +87,7 @@ TEST(AutoHideDelay, NormalisationAndSliderSteps) {
     }
 }
 
-TEST_F(SettingsFixture, StoredDelaysLoadNormalisedWithNeverOffCompanions) {
+TEST_F(AppSettingsStoreFixture, StoredDelaysLoadNormalisedWithNeverOffCompanions) {
     defaults.set("com.corvelle.autoHide.nativeVuze.delay", -1.0);
     defaults.set("com.corvelle.autoHide.nativeVuze.lastEnabledDelay", -1.0);
     defaults.set("com.corvelle.autoHide.edge.delay", true); // a Boolean is no number
@@ -99,7 +99,7 @@ TEST_F(SettingsFixture, StoredDelaysLoadNormalisedWithNeverOffCompanions) {
     EXPECT_EQ(stored("com.corvelle.autoHide.edge.delay"), PropertyValue(0.1));
 }
 
-TEST_F(SettingsFixture, PanelHeightRoundsClampsAndFallsBackToTheOlderSizeName) {
+TEST_F(AppSettingsStoreFixture, PanelHeightRoundsClampsAndFallsBackToTheOlderSizeName) {
     const std::pair<PropertyValue, double> cases[] = {
         {31.4, 32}, {54.5, 55}, {119.6, 120}, {500.0, 120}, {std::int64_t{60}, 60}};
     for (const auto& [value, expected] : cases) {
@@ -116,7 +116,7 @@ TEST_F(SettingsFixture, PanelHeightRoundsClampsAndFallsBackToTheOlderSizeName) {
     }
 }
 
-TEST_F(SettingsFixture, ShortcutLoadsOnlyFromAWellFormedDictionary) {
+TEST_F(AppSettingsStoreFixture, ShortcutLoadsOnlyFromAWellFormedDictionary) {
     const PropertyDictionary good{{"keyCode", 2}, {"modifiers", 0x0B00}, {"glyphs", "⌥⇧⌘D"}};
     auto with = [&](std::string key, PropertyValue value) {
         auto dictionary = good;
@@ -147,7 +147,7 @@ TEST_F(SettingsFixture, ShortcutLoadsOnlyFromAWellFormedDictionary) {
     EXPECT_FALSE(stored("com.corvelle.hotKey.edgeAutoHideMode"));
 }
 
-TEST_F(SettingsFixture, StringSettingsLoadExactRawValuesOnly) {
+TEST_F(AppSettingsStoreFixture, StringSettingsLoadExactRawValuesOnly) {
     defaults.set("com.corvelle.appearance", "Dark");
     defaults.set("com.corvelle.hoverStyle", "standard");
     defaults.set("com.corvelle.taskbarScreen.mode", "AllScreens");
@@ -158,7 +158,7 @@ TEST_F(SettingsFixture, StringSettingsLoadExactRawValuesOnly) {
     EXPECT_EQ(stored("com.corvelle.taskbarScreen.mode"), PropertyValue("AllScreens"));
 }
 
-TEST_F(SettingsFixture, PinnedPlacementNeedsAUsableDisplay) {
+TEST_F(AppSettingsStoreFixture, PinnedPlacementNeedsAUsableDisplay) {
     defaults.set("com.corvelle.taskbarScreen.mode", "pinned");
     defaults.set("com.corvelle.taskbarScreen.pinned", PropertyDictionary{{"uuid", "U-1"}, {"name", ""}});
     EXPECT_EQ(AppSettingsStore(defaults).taskbarScreenPlacement(),
@@ -169,7 +169,7 @@ TEST_F(SettingsFixture, PinnedPlacementNeedsAUsableDisplay) {
     EXPECT_EQ(stored("com.corvelle.taskbarScreen.mode"), PropertyValue("followMouse"));
 }
 
-TEST_F(SettingsFixture, SettersPublishThenStoreOnlyChangedValues) {
+TEST_F(AppSettingsStoreFixture, SettersPublishThenStoreOnlyChangedValues) {
     AppSettingsStore store(defaults);
     int shelf = 0;
     int appearance = 0;
@@ -197,7 +197,7 @@ TEST_F(SettingsFixture, SettersPublishThenStoreOnlyChangedValues) {
     EXPECT_EQ(AppSettingsStore(defaults).vuzePanelHeight().points, 61);
 }
 
-TEST_F(SettingsFixture, EdgeDelayKeepsTheLastEnabledValueForTheHotKeyToggle) {
+TEST_F(AppSettingsStoreFixture, EdgeDelayKeepsTheLastEnabledValueForTheHotKeyToggle) {
     AppSettingsStore store(defaults);
     int changed = 0;
     QObject::connect(&store, &AppSettingsStore::edgeAutoHideDelayChanged, [&] { ++changed; });
@@ -220,7 +220,7 @@ TEST_F(SettingsFixture, EdgeDelayKeepsTheLastEnabledValueForTheHotKeyToggle) {
     EXPECT_EQ(stored("com.corvelle.autoHide.edge.lastEnabledDelay"), PropertyValue(0.1));
 }
 
-TEST_F(SettingsFixture, PlacementSetterClearsAPendingSeedEvenWhenUnchanged) {
+TEST_F(AppSettingsStoreFixture, PlacementSetterClearsAPendingSeedEvenWhenUnchanged) {
     AppSettingsStore store(defaults);
     store.markPerDisplaySeedPendingIfPristine(InstallLineage::priorUse);
     EXPECT_FALSE(stored("com.corvelle.taskbarScreen.perDisplaySeedPending"));
@@ -245,7 +245,7 @@ TEST_F(SettingsFixture, PlacementSetterClearsAPendingSeedEvenWhenUnchanged) {
               PropertyValue(PropertyDictionary{{"uuid", "U-2"}, {"name", "Side"}}));
 }
 
-TEST_F(SettingsFixture, FirstRunWindowLiftRespectsAnEarlierChoice) {
+TEST_F(AppSettingsStoreFixture, FirstRunWindowLiftRespectsAnEarlierChoice) {
     {
         AppSettingsStore store(defaults);
         store.applyFirstRunWindowLiftDefault(InstallLineage::priorUse);

@@ -19,7 +19,7 @@ using platform::Pid;
 using Call = platform::SimDesktop::AXCall;
 
 // A simulated native Vuze with one list of items, each pointing at an installed application.
-struct VuzeFixture : ::testing::Test {
+struct VuzeBadgeFixture : ::testing::Test {
     testing::TestPlatform platform;
     platform::SimDesktop desktop{platform.clock, platform.scheduler};
     Pid vuze = 0;
@@ -58,7 +58,7 @@ struct VuzeFixture : ::testing::Test {
     std::size_t walks() const { return desktop.messageCount(vuze, Call::copyAttributeValue, "AXChildren"); }
 };
 
-TEST_F(VuzeFixture, WalkFindsEveryItemAndItsTrimmedBadge) {
+TEST_F(VuzeBadgeFixture, WalkFindsEveryItemAndItsTrimmedBadge) {
     badge("com.chat", AXValue(" 3 \n"));
     badge("com.talk", AXValue("  "));
     const auto walk = reader.walkVuze({});
@@ -76,7 +76,7 @@ TEST_F(VuzeFixture, WalkFindsEveryItemAndItsTrimmedBadge) {
     EXPECT_EQ(none.pathToBundleID, walk.pathToBundleID);
 }
 
-TEST_F(VuzeFixture, TargetedReadTrustsTheCacheOnlyWhileItHolds) {
+TEST_F(VuzeBadgeFixture, TargetedReadTrustsTheCacheOnlyWhileItHolds) {
     badge("com.chat", AXValue("3"));
     const auto cache = *reader.walkVuze({}).cache;
     const std::vector<std::string> ids{"com.chat", "com.talk"};
@@ -122,7 +122,7 @@ TEST(BadgeReadDecision, PlansInOrder) {
         EXPECT_EQ(badgeReadDecision(input), expected);
 }
 
-struct BadgeStoreFixture : VuzeFixture {
+struct BadgeStoreFixture : VuzeBadgeFixture {
     std::shared_ptr<platform::DispatchQueue> queue =
         platform.queues.make("com.ostrel.wrenfold.v2.native-dock-reader", platform::QueueKind::serial,
                              platform::QualityOfService::userInitiated);
