@@ -249,11 +249,7 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
                                                    platform::X11PointerState::Hearing::later);
         });
     pointer_ = std::move(hostPointer);
-    // The full-screen monitor's tap starts with the screens, in the panels' first turn: it asks for the
-    // session's input on a thread of its own, so that the first paint does not wait for the server's walk of
-    // every window of the desktop that the selection brings.
-    eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_,
-                                                          platform::X11EventTaps::Hearing::soon);
+    eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
     // The folder a file manager's window shows, as it tells the accessibility bus (asked only when a preview
     // needs it, on the preview's queue).
     windowLocations_ = std::make_unique<platform::AtspiWindowLocations>(QDBusConnection::sessionBus(), *log_);

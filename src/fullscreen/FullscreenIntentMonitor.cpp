@@ -133,14 +133,10 @@ void FullscreenIntentMonitor::start() {
     observations_.push_back(services_.screens.observeChanges([this] { refreshSpaceLayouts(); }));
     {
         const std::lock_guard lock(lifecycleMutex_);
-        tap_ = services_.taps.tapInput(
-            [this](const platform::InputEvent& event, platform::TapHandOff& handOff) {
-                handleEvent(event, handOff);
-            },
-            [this](platform::TapDisableReason reason) { handleTapDisabled(reason); },
-            [this, generation = ++tapGeneration_] {
-                services_.scheduler.post(lifetime_.token(), [this, generation] { tapRefused(generation); });
-            });
+        tap_ =
+            services_.taps.tapInput([this](const platform::InputEvent& event,
+                                           platform::TapHandOff& handOff) { handleEvent(event, handOff); },
+                                    [this](platform::TapDisableReason reason) { handleTapDisabled(reason); });
     }
     if (tap_)
         state_->setTapEnabled(true);
@@ -177,20 +173,6 @@ void FullscreenIntentMonitor::stop() {
         tap = std::move(tap_);
     }
     tap.reset();
-}
-
-// A tap refused after it was made has seen nothing, and the state it read only as events came was never
-// asked: from here on it is a tap that could not be made.
-void FullscreenIntentMonitor::tapRefused(std::uint64_t generation) {
-    std::unique_ptr<platform::InputTap> tap;
-    {
-        const std::lock_guard lock(lifecycleMutex_);
-        if (generation != tapGeneration_ || !tap_)
-            return;
-        tap = std::move(tap_);
-    }
-    state_->setTapEnabled(false);
-    logger_.error("event-tap-create-failed");
 }
 
 void FullscreenIntentMonitor::updatePanelScreenFrames(const std::vector<Rect>& frames) {

@@ -128,7 +128,6 @@ private:
     // Main thread.
     void deliverIntent(const FullscreenIntentRequest& request);
     void deliverSpaceSwitchOnMain(SpaceSwitchDirection direction);
-    void tapRefused(std::uint64_t generation);
     void processGestureSample(const platform::InputEvent& event);
     void mainTrace(const std::string& key);
     void handleAccessibilityNotification(const std::string& notification);
@@ -170,8 +169,6 @@ private:
     std::optional<platform::Pid> activePID_;
     std::vector<platform::Rect> panelScreenCGFrames_;
     std::uint64_t observationGeneration_ = 0;
-    // Of the tap made by each start, whose refusal may come after a later start.
-    std::uint64_t tapGeneration_ = 0;
     std::uint64_t cacheGeneration_ = 0;
     FullscreenIntentRefreshCoalescer refreshCoalescer_;
     // The read waiting for its spacing after the last one began.

@@ -103,12 +103,10 @@ public:
     virtual ~EventTaps() = default;
     // A listening tap on left clicks, key presses and trackpad gestures: it sees each event before the
     // system acts on it and passes it on unchanged. Callbacks run on the tap's thread. Nothing when no tap
-    // can be created (no permission, no such facility on this desktop). A desktop that asks for the events
-    // only after handing the tap may still be refused them: the tap, having seen nothing and seeing nothing
-    // afterwards, then calls `onRefused` once, from a thread of its own.
+    // can be created (no permission, no such facility on this desktop).
     virtual std::unique_ptr<InputTap>
     tapInput(std::function<void(const InputEvent&, TapHandOff&)> /*onEvent*/,
-             std::function<void(TapDisableReason)> /*onDisabled*/, std::function<void()> /*onRefused*/) {
+             std::function<void(TapDisableReason)> /*onDisabled*/) {
         return nullptr;
     }
     // The key combinations that make the front window full screen on this desktop: the system's, and any

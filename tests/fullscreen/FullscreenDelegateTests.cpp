@@ -401,29 +401,6 @@ TEST_F(FullscreenDelegateTest, ATapTheSystemKeepsDisablingIsReenabledThreeTimesA
     EXPECT_EQ(logLines("FullscreenIntent", "event-tap-fused type=4294967294"), 1u);
 }
 
-// A desktop may refuse the tap's events only after handing it (the X server hearing its selection later): the
-// monitor then goes on as without a tap, and says so as it would have at the start.
-TEST_F(FullscreenDelegateTest, ATapRefusedAfterItWasHandedIsLetGoAsOneThatCouldNotBeMade) {
-    const auto* monitor = delegate->panelCoordinator()->fullscreenIntentMonitor();
-    ASSERT_NE(monitor, nullptr);
-    ASSERT_TRUE(monitor->atomicState().tapEnabled());
-    eventTaps.refuseInputTaps();
-    run(0.1);
-    EXPECT_EQ(logLines("FullscreenIntent", "event-tap-create-failed"), 1u);
-    EXPECT_EQ(eventTaps.liveInputTaps(), 0u) << "the refused tap's thread was stopped and joined";
-    EXPECT_FALSE(monitor->atomicState().tapEnabled());
-    EXPECT_FALSE(monitor->atomicState().currentSnapshot().has_value());
-
-    // Turned off and on again, the monitor makes a new tap, which works.
-    delegate->settingsStore().setFullscreenIntentEnabled(false);
-    run(0.1);
-    delegate->settingsStore().setFullscreenIntentEnabled(true);
-    run(0.5);
-    ASSERT_EQ(eventTaps.liveInputTaps(), 1u);
-    eventTaps.send(key(3, 0x140000));
-    EXPECT_TRUE(unit().fullscreenIntentTransaction().has_value());
-}
-
 TEST_F(FullscreenDelegateTest, TheFocusedWindowSnapshotFollowsMovesAndActivations) {
     const auto* monitor = delegate->panelCoordinator()->fullscreenIntentMonitor();
     ASSERT_NE(monitor, nullptr);

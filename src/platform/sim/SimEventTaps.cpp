@@ -66,9 +66,8 @@ void SimEventTaps::disableTaps(TapDisableReason reason) {
 class SimEventTaps::Input final : public InputTap, public TapHandOff {
 public:
     Input(SimEventTaps& owner, std::function<void(const InputEvent&, TapHandOff&)> event,
-          std::function<void(TapDisableReason)> disabled, std::function<void()> onRefused)
-        : owner_(owner), onEvent_(std::move(event)), onDisabled_(std::move(disabled)),
-          onRefused_(std::move(onRefused)) {
+          std::function<void(TapDisableReason)> disabled)
+        : owner_(owner), onEvent_(std::move(event)), onDisabled_(std::move(disabled)) {
         thread_ = std::thread([this] { body(); });
     }
     ~Input() override {
@@ -105,7 +104,6 @@ public:
     std::deque<std::function<void()>> pending;
     bool busy = false;
     bool enabled_ = true;
-    bool refused = false;
 
 private:
     void body() {
@@ -128,7 +126,6 @@ private:
     SimEventTaps& owner_;
     std::function<void(const InputEvent&, TapHandOff&)> onEvent_;
     std::function<void(TapDisableReason)> onDisabled_;
-    std::function<void()> onRefused_;
     bool stopping_ = false;
     std::thread thread_;
 
@@ -136,12 +133,10 @@ private:
 };
 
 std::unique_ptr<InputTap> SimEventTaps::tapInput(std::function<void(const InputEvent&, TapHandOff&)> onEvent,
-                                                 std::function<void(TapDisableReason)> onDisabled,
-                                                 std::function<void()> onRefused) {
+                                                 std::function<void(TapDisableReason)> onDisabled) {
     if (refuses_)
         return nullptr;
-    auto tap =
-        std::make_unique<Input>(*this, std::move(onEvent), std::move(onDisabled), std::move(onRefused));
+    auto tap = std::make_unique<Input>(*this, std::move(onEvent), std::move(onDisabled));
     const std::lock_guard lock(inputMutex_);
     inputs_.push_back(tap.get());
     return tap;
@@ -151,7 +146,7 @@ void SimEventTaps::send(const InputEvent& event) {
     {
         const std::lock_guard lock(inputMutex_);
         for (auto* input : inputs_)
-            if (input->enabled_ && !input->refused)
+            if (input->enabled_)
                 input->pending.push_back([input, event] { input->onEvent_(event, *input); });
     }
     inputChanged_.notify_all();
@@ -164,19 +159,6 @@ void SimEventTaps::disableInputTaps(TapDisableReason reason) {
         for (auto* input : inputs_) {
             input->enabled_ = false;
             input->pending.push_back([input, reason] { input->onDisabled_(reason); });
-        }
-    }
-    inputChanged_.notify_all();
-    serveUntilIdle();
-}
-
-void SimEventTaps::refuseInputTaps() {
-    {
-        const std::lock_guard lock(inputMutex_);
-        for (auto* input : inputs_) {
-            input->refused = true;
-            if (input->onRefused_)
-                input->pending.push_back([input] { input->onRefused_(); });
         }
     }
     inputChanged_.notify_all();

@@ -32,15 +32,11 @@ public:
     std::size_t liveTaps() const;
 
     std::unique_ptr<InputTap> tapInput(std::function<void(const InputEvent&, TapHandOff&)> onEvent,
-                                       std::function<void(TapDisableReason)> onDisabled,
-                                       std::function<void()> onRefused) override;
+                                       std::function<void(TapDisableReason)> onDisabled) override;
     // Main thread: delivers the event to every enabled input tap and returns once each has let it go.
     void send(const InputEvent& event);
     // Main thread: the system switches every input tap off; each hears why on its own thread.
     void disableInputTaps(TapDisableReason reason);
-    // Main thread: the desktop refuses the events of every input tap it handed (as one that asks for them
-    // after handing the tap): each sees none from here on and hears it once, on its own thread.
-    void refuseInputTaps();
     std::size_t liveInputTaps() const;
     bool mainThreadStalled = false;
 

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <future>
 #include <mutex>
 #include <set>
 
@@ -19,22 +18,14 @@ using x11::X11RawInput;
 
 namespace {
 constexpr std::uint16_t kKeyF11 = 103;
-
-void logNoTap(SystemLog& log, const std::string& why) {
-    Logger(log, "x11").error("[input] no input tap: {}", {pub(why)});
-}
 } // namespace
 
 class X11EventTaps::Input final : public InputTap, public TapHandOff {
 public:
     Input(Scheduler& scheduler, std::function<void(const InputEvent&, TapHandOff&)> onEvent)
         : scheduler_(scheduler), onEvent_(std::move(onEvent)) {}
-    // The selecting and reading threads end before what they use goes.
-    ~Input() override {
-        if (selecting.valid())
-            selecting.wait();
-        raw.reset();
-    }
+    // The reading thread ends before what it uses goes.
+    ~Input() override { raw.reset(); }
 
     void setEnabled(bool enabled) override { enabled_ = enabled; }
     bool isEnabled() const override { return enabled_; }
@@ -88,8 +79,6 @@ public:
 
     // Set once the raw input runs; it is destroyed first, so no event arrives after the tap is gone.
     std::unique_ptr<X11RawInput> raw;
-    // The selection of a tap that hears the session soon, under way.
-    std::future<void> selecting;
 
 private:
     Scheduler& scheduler_;
@@ -99,34 +88,23 @@ private:
     x11::X11SwipeSamples swipes_;
 };
 
-X11EventTaps::X11EventTaps(std::string display, Scheduler& scheduler, SystemLog& log, Hearing hearing)
-    : display_(std::move(display)), scheduler_(scheduler), log_(log), hearing_(hearing) {}
+X11EventTaps::X11EventTaps(std::string display, Scheduler& scheduler, SystemLog& log)
+    : display_(std::move(display)), scheduler_(scheduler), log_(log) {}
 
 std::unique_ptr<InputTap> X11EventTaps::tapInput(std::function<void(const InputEvent&, TapHandOff&)> onEvent,
-                                                 std::function<void(TapDisableReason)>,
-                                                 std::function<void()> onRefused) {
+                                                 std::function<void(TapDisableReason)>) {
     auto tap = std::make_unique<Input>(scheduler_, std::move(onEvent));
     auto raw = X11RawInput::open(
         display_.empty() ? nullptr : display_.c_str(),
         [input = tap.get()](const X11RawInput::Event& event, const x11::X11Keyboard& keyboard) {
             input->handle(event, keyboard);
         },
-        X11RawInput::Swipes::read,
-        hearing_ == Hearing::now ? X11RawInput::Selection::now : X11RawInput::Selection::later);
+        X11RawInput::Swipes::read);
     if (!raw) {
-        logNoTap(log_, raw.error());
+        Logger(log_, "x11").error("[input] no input tap: {}", {pub(raw.error())});
         return nullptr;
     }
     tap->raw = std::move(*raw);
-    if (hearing_ == Hearing::soon)
-        tap->selecting = std::async(std::launch::async,
-                                    [raw = tap->raw.get(), &log = log_, onRefused = std::move(onRefused)] {
-                                        if (auto selected = raw->select(); !selected) {
-                                            logNoTap(log, selected.error());
-                                            if (onRefused)
-                                                onRefused();
-                                        }
-                                    });
     return tap;
 }
 

@@ -19,19 +19,12 @@ class SystemLog;
 // the scroll tap reverses the wheel through each device's own libinput setting instead (`X11ScrollReversal`).
 class X11EventTaps final : public EventTaps {
 public:
-    // When an input tap first hears the session: as `tapInput` returns, or once the server has taken the
-    // selection that the tap asks for on a thread of its own, so that the caller does not wait for the walk
-    // of every window of the desktop which the server makes for it. Refused there, the tap logs it and calls
-    // its `onRefused`.
-    enum class Hearing { now, soon };
-
     // `display` names the X server (the environment's DISPLAY when empty); hand-offs reach the main thread
     // through `scheduler`.
-    X11EventTaps(std::string display, Scheduler& scheduler, SystemLog& log, Hearing hearing = Hearing::now);
+    X11EventTaps(std::string display, Scheduler& scheduler, SystemLog& log);
 
     std::unique_ptr<InputTap> tapInput(std::function<void(const InputEvent&, TapHandOff&)> onEvent,
-                                       std::function<void(TapDisableReason)> onDisabled,
-                                       std::function<void()> onRefused) override;
+                                       std::function<void(TapDisableReason)> onDisabled) override;
     std::unique_ptr<ScrollTap> tapScrollWheel(std::function<void(ScrollWheelEvent&)> onScroll,
                                               std::function<void(TapDisableReason)> onDisabled) override;
     // Applications of this desktop go full screen on F11, beside the system combination (Super+Ctrl+F here).
@@ -43,7 +36,6 @@ private:
     std::string display_;
     Scheduler& scheduler_;
     SystemLog& log_;
-    Hearing hearing_;
 };
 
 } // namespace wrenfold::platform

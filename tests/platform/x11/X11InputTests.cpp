@@ -46,7 +46,7 @@ protected:
                 const std::lock_guard lock(mutex);
                 seen.push_back({event.keyCode, event.flags, event.isAutorepeat, done && ran});
             },
-            {}, {});
+            {});
         ASSERT_NE(tap, nullptr);
         client = std::make_unique<X11TestClient>(server->display());
     }
@@ -134,24 +134,6 @@ TEST_F(X11RawInputLaterTest, AReaderOpenedToSelectLaterHearsThePressesFromItsSel
     }));
     const std::lock_guard lock(mutex);
     EXPECT_EQ(buttons, std::vector<std::uint32_t>{1});
-}
-
-// A tap that hears the session soon asks for it on a thread of its own: handed at once, it sees the keys
-// pressed once its selection is in (a key is pressed until one is seen).
-TEST_F(X11RawInputLaterTest, ATapThatHearsTheSessionSoonSeesItsKeysOnceItsSelectionIsIn) {
-    X11TestClient client(server->display());
-    QtScheduler scheduler;
-    CapturingSystemLog log;
-    X11EventTaps soon(server->display(), scheduler, log, X11EventTaps::Hearing::soon);
-    std::atomic<int> keys = 0;
-    auto tap = soon.tapInput(
-        [&](const InputEvent& event, TapHandOff&) { keys += event.keyCode == 0 ? 1 : 0; }, {}, {});
-    ASSERT_NE(tap, nullptr);
-    EXPECT_TRUE(waitUntil([&] {
-        client.send("keys 61"); // A
-        return keys > 0;
-    }));
-    EXPECT_TRUE(log.lines("x11").empty());
 }
 
 // Each selection on the root has the server walk every window of the desktop: a reader that adds nothing to

@@ -370,7 +370,7 @@ TEST_F(X11DesktopSettingsTest, ShareOneConnectionWithTheRawInputAndEachHearsItsO
     ASSERT_TRUE(state) << state.error();
     X11EventTaps taps(server->display(), scheduler, log);
     std::atomic<int> keys = 0;
-    auto tap = taps.tapInput([&](const InputEvent&, TapHandOff&) { ++keys; }, {}, {});
+    auto tap = taps.tapInput([&](const InputEvent&, TapHandOff&) { ++keys; }, {});
     ASSERT_NE(tap, nullptr);
     EXPECT_EQ(clients(), before + 1);
 
@@ -419,7 +419,7 @@ TEST_F(X11DesktopSettingsTest, ARemovedReaderDoesNotWaitForAnothersHandOff) {
             waiting = true;
             handedOver = handOff.runOnMain([] {}, 60.0);
         },
-        {}, {});
+        {});
     ASSERT_NE(tap, nullptr);
     client.send("keys 61");
     // Without running the main loop, which would take the hand-off.
