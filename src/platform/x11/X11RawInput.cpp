@@ -12,8 +12,7 @@ namespace {
 // the swipes (event numbers 30 to 32, into the mask's second word) are selected with the raw events. Not
 // raw, a swipe reaches the root only where no window under the pointer takes it, and a server may give one
 // client alone the swipes of a window: refused, the keys and buttons are read without them.
-bool selectFor(const X11SessionEvents& session, const X11SessionEvents::RawInputReaders& readers,
-               bool hasSwipes) {
+bool selectFor(const X11SessionEvents& session, X11SessionEvents::RawInputReaders& readers, bool hasSwipes) {
     constexpr std::uint32_t kRaw =
         XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
         XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
@@ -25,10 +24,16 @@ bool selectFor(const X11SessionEvents& session, const X11SessionEvents::RawInput
             1u << (XCB_INPUT_GESTURE_SWIPE_END - 32)}};
     auto* c = session.xcb();
     const auto select = [&] {
+        const std::array<std::uint32_t, 3> asked{mask.head.mask_len, mask.bits[0],
+                                                 mask.head.mask_len > 1 ? mask.bits[1] : 0};
+        if (asked == readers.selected)
+            return true;
         auto* refused =
             xcb_request_check(c, xcb_input_xi_select_events_checked(c, session.root(), 1, &mask.head));
         const bool accepted = refused == nullptr;
         std::free(refused);
+        if (accepted)
+            readers.selected = asked;
         return accepted;
     };
     if (readers.swipes > 0 && hasSwipes && select())
@@ -121,6 +126,10 @@ void X11RawInput::handle(X11SessionEvents::Batch batch) {
             keyboard_->mappingChanged(reinterpret_cast<xcb_mapping_notify_event_t*>(raw));
             continue;
         }
+        // Another reader's selection brings them before this one's: not this reader's yet, nor ever if the
+        // server refuses it.
+        if (!selected_)
+            continue;
         const auto seen = decode(*raw, opcode_);
         // Another reader's swipes are not this one's.
         if (!seen || (!swipes_ && (seen->kind == Kind::swipeBegin || seen->kind == Kind::swipeUpdate ||

@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -58,7 +59,8 @@ public:
     open(const char* display, Handler onEvent, Swipes swipes = Swipes::ignored,
          Selection selection = Selection::now);
     // Selects the events of a reader opened with its selection later (nothing for one already selected); the
-    // error says the server refused them. From one thread at a time.
+    // error says the server refused them. From one thread at a time. A reader hears the events from its own
+    // selection on, even where another reader of the connection selected them before.
     std::expected<void, std::string> select();
     // The event an XInput 2 event of the extension `opcode` stands for; none for any other.
     static std::optional<Event> decode(const xcb_generic_event_t& event, std::uint8_t opcode);
@@ -78,8 +80,9 @@ private:
     bool swipes_;
     bool hasSwipes_ = false;
     std::uint8_t opcode_ = 0;
-    // Counted among the connection's raw input readers, whose union it selects.
-    bool selected_ = false;
+    // Counted among the connection's raw input readers, whose union it selects; set on the selecting thread,
+    // read on the reading one.
+    std::atomic<bool> selected_ = false;
     std::unique_ptr<X11Keyboard> keyboard_;
     // Last: removed first, before what its calls reach.
     X11SessionEvents::Listening listening_;

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -78,6 +79,9 @@ public:
     struct RawInputReaders {
         int all = 0;
         int swipes = 0;
+        // The mask the server last took (its length in words, then the words): asked again, the same
+        // selection is not sent, since each has the server walk every window of the desktop.
+        std::array<std::uint32_t, 3> selected{};
     };
     RawInputReaders rawInputReaders;
 

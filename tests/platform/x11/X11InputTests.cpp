@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -97,7 +98,7 @@ TEST_F(X11InputTest, PointerStateCountsTheSessionsLeftClicks) {
 
 // A start asks for the session's presses only after its first frame: a reader opened to select them later
 // hears none of those made before it selects (each click here is done at the server before the next step),
-// and all of those after.
+// though another reader of the same connection selected them and hears them, and all of those after.
 class X11RawInputLaterTest : public testing::XServerTest {};
 
 TEST_F(X11RawInputLaterTest, AReaderOpenedToSelectLaterHearsThePressesFromItsSelectionOn) {
@@ -105,6 +106,12 @@ TEST_F(X11RawInputLaterTest, AReaderOpenedToSelectLaterHearsThePressesFromItsSel
     std::mutex mutex;
     std::vector<std::uint32_t> buttons;
     using Event = x11::X11RawInput::Event;
+    std::atomic<int> otherPresses = 0;
+    auto other =
+        x11::X11RawInput::open(server->display().c_str(), [&](const Event& event, const x11::X11Keyboard&) {
+            otherPresses += event.kind == Event::Kind::buttonPress ? 1 : 0;
+        });
+    ASSERT_TRUE(other) << other.error();
     auto raw = x11::X11RawInput::open(
         server->display().c_str(),
         [&](const Event& event, const x11::X11Keyboard&) {
@@ -116,6 +123,7 @@ TEST_F(X11RawInputLaterTest, AReaderOpenedToSelectLaterHearsThePressesFromItsSel
         x11::X11RawInput::Swipes::ignored, x11::X11RawInput::Selection::later);
     ASSERT_TRUE(raw) << raw.error();
     client.send("click 200 150 2 3");
+    ASSERT_TRUE(waitUntil([&] { return otherPresses == 2; }));
     ASSERT_TRUE((*raw)->select());
     EXPECT_TRUE((*raw)->select()); // once selected, nothing more to do
     client.send("click 210 150 1 1");
@@ -126,6 +134,25 @@ TEST_F(X11RawInputLaterTest, AReaderOpenedToSelectLaterHearsThePressesFromItsSel
     }));
     const std::lock_guard lock(mutex);
     EXPECT_EQ(buttons, std::vector<std::uint32_t>{1});
+}
+
+// Each selection on the root has the server walk every window of the desktop: a reader that adds nothing to
+// what the connection's readers select already asks the server nothing (one request, the marker's, between
+// the two markers).
+TEST_F(X11RawInputLaterTest, AReaderAddingNothingToTheConnectionsSelectionSendsNoRequest) {
+    using x11::X11RawInput;
+    const auto ignore = [](const X11RawInput::Event&, const x11::X11Keyboard&) {};
+    auto swipes = X11RawInput::open(server->display().c_str(), ignore, X11RawInput::Swipes::read);
+    ASSERT_TRUE(swipes) << swipes.error();
+    auto keys = X11RawInput::open(server->display().c_str(), ignore, X11RawInput::Swipes::ignored,
+                                  X11RawInput::Selection::later);
+    ASSERT_TRUE(keys) << keys.error();
+    auto session = x11::X11SessionEvents::shared(server->display().c_str());
+    ASSERT_TRUE(session);
+    auto* c = (*session)->xcb();
+    const auto before = xcb_no_operation(c).sequence;
+    ASSERT_TRUE((*keys)->select());
+    EXPECT_EQ(xcb_no_operation(c).sequence, before + 1);
 }
 
 // Xvfb makes no trackpad swipes: the server's events are built here as it sends them (16.16 fixed-point
