@@ -13,11 +13,12 @@ function(wrenfold_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE wrenfold_options)
 endfunction()
 
-# wrenfold_test(NAME SOURCES ... DEPENDS ... [SERIAL SUITE ...]): one GoogleTest executable per tests/ folder, a
-# CTest test per suite (cmake/WrenfoldTestSuites.cmake). The suites SERIAL names run alone: they race a real
-# window manager's moves against the program's polls, which a loaded machine makes lose.
+# wrenfold_test(NAME [EACH_TEST] SOURCES ... DEPENDS ... [SERIAL SUITE ...]): one GoogleTest executable per
+# tests/ folder, a CTest test per suite (cmake/WrenfoldTestSuites.cmake), or per test with EACH_TEST. The suites
+# SERIAL names run alone: they race a real window manager's moves against the program's polls, which a loaded
+# machine makes lose.
 function(wrenfold_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SERIAL" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_TEST" "" "SOURCES;DEPENDS;SERIAL" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
@@ -28,7 +29,11 @@ function(wrenfold_test name)
   # empty run's 1 s. Linked at a fixed address it has none; the taskbar's own executable stays
   # position-independent.
   target_link_options(${name} PRIVATE -no-pie)
-  wrenfold_discover_suites(${name} SERIAL ${ARG_SERIAL})
+  if(ARG_EACH_TEST)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  else()
+    wrenfold_discover_suites(${name} SERIAL ${ARG_SERIAL})
+  endif()
 endfunction()
 
 # wrenfold_compile_alone(FILE ...): sources left out of the debug builds' unity batches, which would read them

@@ -86,7 +86,12 @@ struct WrenfoldProcess {
         err += process.readAllStandardError();
     }
 
-    void signal(int number) { ::kill(static_cast<pid_t>(process.processId()), number); }
+    // Only to a program still running: the id of one that ended is 0, and a signal to 0 goes to the whole
+    // process group, the test runner's included.
+    void signal(int number) {
+        if (const auto pid = static_cast<pid_t>(process.processId()); pid > 0)
+            ::kill(pid, number);
+    }
 
     // Waits for the program to end and keeps the rest of what it wrote.
     bool finish() {
