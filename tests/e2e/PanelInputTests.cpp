@@ -113,7 +113,7 @@ TEST(PanelPlacement, TheStripStandsAboveAnotherPanelAlreadyAtTheBottom) {
 }
 
 // A panel that comes after the taskbar: the band it reserves is read as the window manager publishes the new
-// work area, and the strip rises above it.
+// work area or lists the panel, whichever comes last, and the strip rises above it.
 TEST(PanelPlacement, TheStripRisesAboveAnotherPanelThatComesLater) {
     XvfbOpenboxSession session;
     ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";

@@ -36,8 +36,11 @@ X11DockBands::~X11DockBands() {
     drop();
 }
 
-void X11DockBands::request() {
+void X11DockBands::request(Clients clients) {
+    if (isReading() && reading_ == Clients::everyone)
+        clients = Clients::everyone;
     drop();
+    reading_ = clients;
     clientList_ =
         xcb_get_property(connection_, 0, root_, atoms_.clientList, XCB_GET_PROPERTY_TYPE_ANY, 0, kWhole)
             .sequence;
@@ -65,6 +68,7 @@ void X11DockBands::drop() {
     }
     clientList_.reset();
     struts_.clear();
+    listed_.clear();
 }
 
 std::optional<xcb_get_property_reply_t*> X11DockBands::take(unsigned int sequence, bool waits) {
@@ -92,7 +96,11 @@ std::optional<std::vector<Rect>> X11DockBands::advance(bool waits) {
         for (const std::uint32_t client : propertyWords(*reply)) {
             if (own_.contains(client))
                 continue;
+            listed_.push_back(client);
+            if (reading_ == Clients::newcomers && known_.contains(client))
+                continue;
             Struts asked;
+            asked.client = client;
             asked.partial = xcb_get_property(connection_, 0, client, atoms_.strutPartial,
                                              XCB_GET_PROPERTY_TYPE_ANY, 0, 12)
                                 .sequence;
@@ -118,31 +126,45 @@ std::optional<std::vector<Rect>> X11DockBands::advance(bool waits) {
             !takeInto(client.whole, client.wholeValues, client.wholeIn))
             return std::nullopt;
     }
-    std::vector<Rect> found;
-    for (const Struts& client : struts_) {
-        // Bottom, then its start and end x; a plain strut spans the whole root.
-        std::uint32_t bottom = 0;
-        double startX = 0;
-        double endX = 0;
-        if (client.partialValues.size() == 12) {
-            bottom = client.partialValues[3];
-            startX = client.partialValues[10];
-            endX = static_cast<double>(client.partialValues[11]) + 1;
-        } else if (client.wholeValues.size() == 4) {
-            bottom = client.wholeValues[3];
-            endX = 1 << 15;
-        }
-        if (bottom == 0 || bottom > rootHeight_ || endX <= startX)
-            continue;
-        found.emplace_back(startX / scale_, (rootHeight_ - bottom) / scale_, (endX - startX) / scale_,
-                           bottom / scale_);
+    std::map<xcb_window_t, std::optional<Rect>> known;
+    for (const Struts& client : struts_)
+        known.emplace(client.client, bandOf(client.partialValues, client.wholeValues));
+    for (const xcb_window_t client : listed_) {
+        if (const auto kept = known_.find(client); kept != known_.end())
+            known.emplace(client, kept->second);
     }
+    known_ = std::move(known);
     struts_.clear();
+    listed_.clear();
+    std::vector<Rect> found;
+    for (const auto& [client, band] : known_) {
+        if (band)
+            found.push_back(*band);
+    }
     std::ranges::sort(found, [](const Rect& a, const Rect& b) {
         return std::tie(a.origin.x, a.origin.y, a.size.width, a.size.height) <
                std::tie(b.origin.x, b.origin.y, b.size.width, b.size.height);
     });
     return found;
+}
+
+std::optional<Rect> X11DockBands::bandOf(const std::vector<std::uint32_t>& partial,
+                                         const std::vector<std::uint32_t>& whole) const {
+    // Bottom, then its start and end x; a plain strut spans the whole root.
+    std::uint32_t bottom = 0;
+    double startX = 0;
+    double endX = 0;
+    if (partial.size() == 12) {
+        bottom = partial[3];
+        startX = partial[10];
+        endX = static_cast<double>(partial[11]) + 1;
+    } else if (whole.size() == 4) {
+        bottom = whole[3];
+        endX = 1 << 15;
+    }
+    if (bottom == 0 || bottom > rootHeight_ || endX <= startX)
+        return std::nullopt;
+    return Rect(startX / scale_, (rootHeight_ - bottom) / scale_, (endX - startX) / scale_, bottom / scale_);
 }
 
 } // namespace wrenfold::platform

@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -34,8 +35,13 @@ public:
     X11DockBands(const X11DockBands&) = delete;
     X11DockBands& operator=(const X11DockBands&) = delete;
 
-    // Starts a reading; one still under way is dropped, its replies discarded.
-    void request();
+    // Whose struts a reading asks for: every client's, or only those of clients the last reading did not
+    // list (the others keep the bands read then).
+    enum class Clients { everyone, newcomers };
+
+    // Starts a reading; one still under way is dropped, its replies discarded, and what it was to read is
+    // read by this one too.
+    void request(Clients clients = Clients::everyone);
     bool isReading() const { return clientList_.has_value() || !struts_.empty(); }
     // The bands (in points, sorted) once every reply of the reading is in; nothing while some are still to
     // come or when no reading is under way. Never waits for the server.
@@ -49,7 +55,11 @@ private:
     std::optional<std::vector<Rect>> advance(bool waits);
     void drop();
 
+    std::optional<Rect> bandOf(const std::vector<std::uint32_t>& partial,
+                               const std::vector<std::uint32_t>& whole) const;
+
     struct Struts {
+        xcb_window_t client = XCB_WINDOW_NONE;
         unsigned int partial = 0;
         unsigned int whole = 0;
         std::vector<std::uint32_t> partialValues;
@@ -67,6 +77,11 @@ private:
     // The client list's request while it is awaited, then each other client's two strut requests.
     std::optional<unsigned int> clientList_;
     std::vector<Struts> struts_;
+    Clients reading_ = Clients::everyone;
+    // The other clients the reading's client list named, once it came.
+    std::vector<xcb_window_t> listed_;
+    // Each other client of the last complete reading, with the band it reserves, if any.
+    std::map<xcb_window_t, std::optional<Rect>> known_;
 };
 
 } // namespace wrenfold::platform

@@ -243,8 +243,9 @@ private:
 };
 
 // The bottom struts of the other docks, read again whenever the window manager publishes a new work area
-// (which it does when a dock comes, goes or changes its struts). Only the first reading waits for the server;
-// later ones take their replies as they come, polled on the main thread, which never waits for them.
+// (which it does when a dock comes, goes or changes its struts), and a new client's when it is listed. Only
+// the first reading waits for the server; later ones take their replies as they come, polled on the main
+// thread, which never waits for them.
 class X11PanelWindowRoles::DockBandsWatch final : public QAbstractNativeEventFilter {
 public:
     DockBandsWatch(const Connection& x, const std::set<WindowNumber>& own)
@@ -288,9 +289,9 @@ public:
     void onBlurOfferChange(std::function<void()> changed) { blurOfferChanged_ = std::move(changed); }
     void onWindowDestroyed(std::function<void(xcb_window_t)> destroyed) { destroyed_ = std::move(destroyed); }
     // The taskbar's own windows changed: what counts as another dock's is read again.
-    void refresh() {
+    void refresh(X11DockBands::Clients clients = X11DockBands::Clients::everyone) {
         settle();
-        reads_.request();
+        reads_.request(clients);
         take();
     }
 
@@ -310,6 +311,10 @@ public:
             return false;
         if (notify->atom == x_.atoms[workArea])
             refresh();
+        // A window manager may publish the work area a new dock changes before it lists the dock: its
+        // struts are read once it is listed.
+        else if (notify->atom == x_.atoms[clientList])
+            refresh(X11DockBands::Clients::newcomers);
         else if ((notify->atom == x_.atoms[supported] || notify->atom == x_.atoms[blurRegion]) &&
                  blurOfferChanged_)
             blurOfferChanged_();

@@ -9,6 +9,7 @@
 
 #include <poll.h>
 
+#include <array>
 #include <chrono>
 #include <future>
 #include <set>
@@ -39,10 +40,13 @@ struct X11DockBandsTest : ::testing::Test {
                                 .strutPartial = session.atom("_NET_WM_STRUT_PARTIAL")},
             own);
         dock = session.mapBottomDock("other panel", 1600, kDockHeight);
-        ASSERT_TRUE(session.waitUntil([&] {
+        ASSERT_TRUE(listed(dock, true));
+    }
+    bool listed(xcb_window_t window, bool is) {
+        return session.waitUntil([&] {
             const auto clients = session.cardinals(session.root(), "_NET_CLIENT_LIST");
-            return std::ranges::find(clients, dock) != clients.end();
-        }));
+            return (std::ranges::find(clients, window) != clients.end()) == is;
+        });
     }
     void TearDown() override {
         bands.reset();
@@ -72,6 +76,32 @@ TEST_F(X11DockBandsTest, AReadingFindsTheOtherDocksBandsAndLeavesOutTheCallersOw
 
     own.insert(dock);
     bands->request();
+    EXPECT_EQ(collected(), std::vector<Rect>{});
+}
+
+// The window manager publishes the work area a new dock changes before it lists the dock: once it is listed,
+// a reading of the newcomers asks for its struts, keeps the bands read before for the clients it knows, and
+// leaves out those no longer listed. A reading of everyone asked before stays one of everyone.
+TEST_F(X11DockBandsTest, AReadingOfTheNewcomersReadsTheClientsListedSinceTheLastReading) {
+    const Rect first(0, 1000 - kDockHeight, 1600, kDockHeight);
+    EXPECT_EQ(bands->wait(), std::vector<Rect>{first});
+    const std::array<std::uint32_t, 12> noStrut{};
+    xcb_change_property(session.connection(), XCB_PROP_MODE_REPLACE, dock,
+                        session.atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, noStrut.data());
+    const xcb_window_t second = session.mapBottomDock("second panel", 800, 60);
+    ASSERT_TRUE(listed(second, true));
+
+    bands->request(X11DockBands::Clients::newcomers);
+    EXPECT_EQ(collected(), (std::vector<Rect>{Rect(0, 940, 800, 60), first}));
+
+    xcb_unmap_window(session.connection(), second);
+    xcb_flush(session.connection());
+    ASSERT_TRUE(listed(second, false));
+    bands->request(X11DockBands::Clients::newcomers);
+    EXPECT_EQ(collected(), std::vector<Rect>{first});
+
+    bands->request();
+    bands->request(X11DockBands::Clients::newcomers);
     EXPECT_EQ(collected(), std::vector<Rect>{});
 }
 
