@@ -111,7 +111,12 @@ bool gainedMaximize(const WindowFacts& before, const WindowFacts& after) {
 bool isBetweenMaximizeSteps(const WindowFacts& settled, const WindowFacts& read) {
     const bool stateChanged = settled.maximizedVertically != read.maximizedVertically ||
                               settled.maximizedHorizontally != read.maximizedHorizontally;
-    return stateChanged && read.clientSize == settled.clientSize;
+    const auto decorations = [](const WindowFacts& facts) {
+        return Size{facts.frame.width() - facts.clientSize.width,
+                    facts.frame.height() - facts.clientSize.height};
+    };
+    return stateChanged &&
+           (read.clientSize == settled.clientSize || decorations(read) == decorations(settled));
 }
 
 Point titleBarPoint(const WindowFacts& window) {

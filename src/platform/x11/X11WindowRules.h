@@ -152,9 +152,10 @@ bool isOnDesktop(const WindowFacts& window, std::optional<std::uint32_t> current
 bool isOnScreen(const WindowFacts& window, std::optional<std::uint32_t> currentDesktop);
 // The window manager maximized the window, in one direction or both, between the two readings.
 bool gainedMaximize(const WindowFacts& before, const WindowFacts& after);
-// The window manager is between the steps of a maximize change, read after `settled`: it changes the state
-// and the decorations that go with it first, and gives the window the size of its new state after. Until
-// then the frame is the new decorations round the old size, a frame the window neither had nor will have.
+// The window manager is between the steps of a maximize change, read after `settled`: it changes the state,
+// the decorations that go with it and the window's size one after the other (the decorations before the size
+// or after it). Until both followed, the frame is one the window neither had nor will have. A manager that
+// keeps the decorations leaves the window between its steps until the caller stops waiting.
 bool isBetweenMaximizeSteps(const WindowFacts& settled, const WindowFacts& read);
 // A point on the window's title bar (window-server coordinates): the middle of its top edge, just inside.
 Point titleBarPoint(const WindowFacts& window);

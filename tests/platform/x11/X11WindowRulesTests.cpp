@@ -144,8 +144,9 @@ TEST(X11WindowRulesTest, AMaximizeGainedInEitherDirectionIsAZoomButOneTakenAwayI
 }
 
 TEST(X11WindowRulesTest, AMaximizeChangeIsBetweenItsStepsUntilTheWindowHasTheSizeOfItsNewState) {
-    // A lifted window that openbox maximizes: its decorations change first (no border, so the frame is the
-    // old client size in the new decorations), its size after. Leaving the maximize goes the other way.
+    // A lifted window that openbox maximizes: its decorations change (no border) and its size, either first;
+    // until both did, the frame is the old size in the new decorations or the new size in the old ones.
+    // Leaving the maximize goes the other way.
     WindowFacts lifted;
     lifted.frame = Rect(0, 0, 1280, 736);
     lifted.clientSize = Size{1278, 712};
@@ -159,9 +160,11 @@ TEST(X11WindowRulesTest, AMaximizeChangeIsBetweenItsStepsUntilTheWindowHasTheSiz
         facts.frame = frame;
         return facts;
     };
-    const std::array<std::tuple<const char*, WindowFacts, WindowFacts, bool>, 6> cases = {{
+    const WindowFacts resizedFirst = with(maximized, true, true, Rect(-1, -23, 1282, 802));
+    const std::array<std::tuple<const char*, WindowFacts, WindowFacts, bool>, 7> cases = {{
         {"maximized, the old size in new decorations", lifted,
          with(lifted, true, true, Rect(1, 1, 1278, 734)), true},
+        {"maximized, the new size in the old decorations", lifted, resizedFirst, true},
         {"maximized in one direction", lifted, with(lifted, true, false, Rect(1, 1, 1278, 734)), true},
         {"maximized and given its new size", lifted, maximized, false},
         {"left, the maximized size in new decorations", maximized,
