@@ -333,6 +333,8 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     // the server's walk of every window of the desktop for the selection came on the way to the map.
     if (clicks)
         clicks->hearPressesSoon(clicksUnseen);
+    // The panels' map requests are out: the facts of a desktop of many windows, held back until now, follow.
+    x11Desktop_->readTheWindows();
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include "platform/host/HostAllocatorPages.h"
 #include "platform/x11/X11Seed.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <string_view>
 
@@ -85,8 +86,12 @@ int main(int argc, char** argv) {
         seed = std::move(*begun);
     }
     QApplication qtApp(argc, argv);
+    // The toolkit's connection is made: the windows' own reads go ahead where they are few, and the first
+    // strip shows them. A desktop of many windows has the panels mapped first (the application then lets the
+    // reads go on): its thousands of requests would otherwise be the X server's work before the panels'.
+    constexpr std::size_t kWindowsReadBeforeThePanels = 100;
     if (seed)
-        seed->proceed(); // the toolkit's connection is made: the windows' own reads go ahead
+        seed->proceedIfFew(kWindowsReadBeforeThePanels);
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
     QApplication::setOrganizationDomain(QStringLiteral("ostrel.com"));
     QApplication::setApplicationVersion(QStringLiteral(WRENFOLD_VERSION));

@@ -94,6 +94,28 @@ TEST(X11Session, TheExecutableAdmitsTheSessionsApplicationsReadsItsDesktopEntrie
     EXPECT_EQ(app.process.exitCode(), 0) << app.errors();
 }
 
+// On a desktop of many windows the panels come first and the windows' facts are read after them: the
+// applications are admitted all the same.
+TEST(X11Session, ADesktopOfManyWindowsHasItsApplicationsReadAfterThePanels) {
+    std::string whyNot;
+    const auto server = wrenfold::testing::XServer::start(whyNot);
+    if (!server)
+        GTEST_SKIP() << whyNot;
+    wrenfold::testing::X11TestClient viewer(server->display());
+    wrenfold::testing::X11TestClient editor(server->display());
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_NE(viewer.open("Wrenview", "Photo " + std::to_string(i)), 0u);
+        ASSERT_NE(editor.open("Wrenedit", "Note " + std::to_string(i)), 0u);
+    }
+
+    WrenfoldProcess app;
+    ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), QString::fromStdString(server->display())}}));
+    ASSERT_TRUE(app.waitFor({"[launch] wrenfold started", "seed done: 2 admitted"})) << app.errors();
+    app.signal(SIGTERM);
+    ASSERT_TRUE(app.finish());
+    EXPECT_EQ(app.process.exitCode(), 0) << app.errors();
+}
+
 TEST(X11Session, TheExecutableHoldsTheShowHideShortcutUntilItQuits) {
     std::string whyNot;
     const auto server = wrenfold::testing::XServer::start(whyNot);

@@ -59,6 +59,11 @@ void X11Desktop::whenWindowsListed(std::function<void()> then) {
         state_->windowsListedWaiters.push_back(std::move(then));
 }
 
+void X11Desktop::readTheWindows() {
+    if (state_->seed)
+        state_->seed->proceed();
+}
+
 X11Desktop::X11Desktop(std::shared_ptr<State> state)
     : state_(std::move(state)), accessibility_(std::make_unique<AccessibilityService>(*state_)),
       windowServer_(std::make_unique<WindowServerService>(*state_)),

@@ -63,13 +63,17 @@ public:
                                                                            Services services);
     // The same without waiting for the windows' facts, the longest part of a full desktop's reading: where
     // the seed is still reading them, the desktop answers with no windows until they are read (the caller
-    // lets the reading go on with the seed's `proceed`), then takes them in on the main thread as the
-    // windows it started with (no launch, no window created), and only then follows the server's events.
+    // lets the reading go on with the seed's `proceed`, or with `readTheWindows`), then takes them in on the
+    // main thread as the windows it started with (no launch, no window created), and only then follows the
+    // server's events.
     static std::expected<std::unique_ptr<X11Desktop>, std::string>
     connectBeforeTheWindows(std::unique_ptr<x11::X11Seed> seed, Services services);
     // Calls `then` on the main thread once the desktop has taken in the windows it started with: at once
     // where it has. Main thread.
     void whenWindowsListed(std::function<void()> then);
+    // Lets the seed go on to the windows' facts where it still waits to (see `X11Seed::proceedIfFew`). Main
+    // thread.
+    void readTheWindows();
     ~X11Desktop();
     X11Desktop(const X11Desktop&) = delete;
     X11Desktop& operator=(const X11Desktop&) = delete;

@@ -75,6 +75,12 @@ void X11Seed::read(X11Connection::Accepted accepted) {
     for (const auto window : reading_.stacking)
         c.watchClient(window);
     listingIsRead();
+    {
+        const std::lock_guard lock(fewMutex_);
+        listed_ = reading_.stacking.size();
+        if (few_ && *listed_ <= *few_)
+            proceed();
+    }
     // While held, the processes the server names as the windows' clients are read from /proc already (one
     // small request, then no more of the server): at 1,000 windows that is a few hundred processes, which
     // would otherwise follow the windows' facts. Those not read when the hold ends are read after the facts.
@@ -128,6 +134,13 @@ void X11Seed::listingIsRead() {
 
 void X11Seed::proceed() {
     std::call_once(proceedOnce_, [this] { proceeded_.set_value(); });
+}
+
+void X11Seed::proceedIfFew(std::size_t count) {
+    const std::lock_guard lock(fewMutex_);
+    few_ = count;
+    if (listed_ && *listed_ <= count)
+        proceed();
 }
 
 std::pair<std::unique_ptr<X11Connection>, X11Seed::Reading> X11Seed::take() {

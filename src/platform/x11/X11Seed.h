@@ -78,6 +78,9 @@ public:
     // Lets the reading go on to the windows' facts; called once the toolkit's connection is made. Any thread,
     // any number of times.
     void proceed();
+    // The same where the window manager lists at most `count` windows (at once, or as soon as the list is
+    // read); a longer list waits for `proceed`. Any thread.
+    void proceedIfFew(std::size_t count);
 
     // Waits for the reading to end; the connection and the reading pass to the caller. Once only. The
     // connection is null when `takeListing` took it.
@@ -125,6 +128,10 @@ private:
     std::promise<void> proceeded_;
     std::shared_future<void> proceedSignal_ = proceeded_.get_future().share();
     std::once_flag proceedOnce_;
+    // How many windows the listing has, once read, and how many `proceedIfFew` lets go on at once.
+    std::mutex fewMutex_;
+    std::optional<std::size_t> listed_;
+    std::optional<std::size_t> few_;
     std::thread thread_;
     std::thread startTimes_;
 };

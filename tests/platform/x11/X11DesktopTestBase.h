@@ -3,6 +3,7 @@
 #include "platform/host/HostProcesses.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/sim/CapturingSystemLog.h"
+#include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Desktop.h"
 #include "support/XServerTest.h"
 
@@ -33,6 +34,17 @@ protected:
         if (desktop) {
             EXPECT_TRUE(waitUntil([&] { return desktop->workspace().runningApplications().empty(); }))
                 << "kept after the client ended:" << keptApplications();
+        } else if (server) {
+            // A test that let its desktop go waits for the window manager to let the client's windows go: the
+            // next test's client may be given the same window ids while the old windows are still listed.
+            auto listing = x11::X11Connection::open(server->display().c_str(), 0);
+            ASSERT_TRUE(listing) << listing.error();
+            EXPECT_TRUE(waitUntil([&] {
+                return (*listing)
+                    ->stackingFrontToBack()
+                    .value_or(std::vector<xcb_window_t>{XCB_NONE})
+                    .empty();
+            }));
         }
         desktop.reset();
     }

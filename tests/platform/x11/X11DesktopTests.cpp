@@ -468,6 +468,39 @@ TEST_F(X11DesktopTest, ASeedHasTheProcessesOfTheWindowsItReadEvenWhenOneClosedWh
     }
 }
 
+// Told to go on for a few windows only, a seed reads the facts of a listing that short at once, and holds a
+// longer one until it is told to go on.
+TEST_F(X11DesktopTest, ASeedGoesOnToTheFactsOfAFewWindowsAloneUntilItIsTold) {
+    std::vector<xcb_window_t> opened;
+    for (int i = 0; i < 3; ++i)
+        opened.push_back(client->open("Wrentest", "Window " + std::to_string(i)));
+    ASSERT_TRUE(waitUntil([&] { return std::ranges::all_of(opened, [&](auto w) { return known(w); }); }));
+    desktop.reset();
+    auto counted = x11::X11Seed::begin(server->display().c_str());
+    ASSERT_TRUE(counted) << counted.error();
+    const std::size_t listed = (*counted)->takeListing().second.stacking.size();
+    ASSERT_GE(listed, 3u);
+
+    for (const bool few : {true, false}) {
+        SCOPED_TRACE(few ? "as many as listed" : "one fewer than listed");
+        auto seed = x11::X11Seed::begin(server->display().c_str());
+        ASSERT_TRUE(seed) << seed.error();
+        (*seed)->proceedIfFew(few ? listed : listed - 1);
+        if (!few) {
+            // A reading let go on ends within milliseconds; a held one is still waiting well after.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            while (!(*seed)->hasEnded() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_FALSE((*seed)->hasEnded());
+            (*seed)->proceed();
+        }
+        EXPECT_TRUE(waitUntil([&] { return (*seed)->hasEnded(); }));
+        const auto reading = (*seed)->take().second;
+        EXPECT_EQ(std::ranges::count_if(reading.facts, [](const auto& facts) { return facts.has_value(); }),
+                  static_cast<std::ptrdiff_t>(listed));
+    }
+}
+
 // The first reading takes in, beside the windows, what the desktop's start would otherwise ask on the main
 // thread: the root's screens, and the start times of the windows' processes, asked on the seed's side of a
 // table that keeps them before the desktop admits the applications. Those of the processes the server names
