@@ -103,6 +103,21 @@ def run_seconds_between(before: dict, after: dict) -> float:
     return sum(ns - before.get(tid, 0) for tid, ns in after.items()) / 1e9
 
 
+def run_ms_each_second(pid: int, seconds: float) -> list:
+    # The threads' run time (ms) in each second of a rest period, the last one shorter if `seconds` is not
+    # whole. A median second is what the periodic wakes cost; the worst one holds once-off work, such as the
+    # allocator giving back its pages after a quiet spell, which a total over the period adds in.
+    each = []
+    last = thread_run_times(pid)
+    end = time.monotonic() + seconds
+    while (left := end - time.monotonic()) > 0:
+        time.sleep(min(1.0, left))
+        now = thread_run_times(pid)
+        each.append(run_seconds_between(last, now) * 1000)
+        last = now
+    return each
+
+
 def memory(pid: int) -> dict:
     values = {}
     for line in Path(f"/proc/{pid}/status").read_text().splitlines():

@@ -6,11 +6,13 @@ processes (each its own WM_CLASS), then runs each taskbar in turn on that same s
 of changes (retitles, windows opened and closed, activations) and measures it from /proc and from the server:
 time to its first drawn panel, CPU for the script, CPU at rest, peak and settled resident memory, and for
 Wrenfold the latency from a retitle to the repaint of its chip (its "[titlepaint]" trace). CPU at rest is given
-twice: in the 10 ms ticks of /proc/PID/stat, and to the nanosecond as the sum of the threads' run times
-(schedstat), beside the wakes a second (context switches summed over the threads) and, under the table, each
-thread's share. "floor" among the taskbars adds the toolkit's floor (bench/floor): a Qt panel with the
-taskbar's timers at rest that do nothing, so what Wrenfold spends at rest beyond it is its own work. Prints one
-markdown table and writes it to a file. See bench/README.md.
+in the 10 ms ticks of /proc/PID/stat, to the nanosecond as the sum of the threads' run times (schedstat), and
+as the median and worst second of that sum (the median what each period's wakes cost, the worst once-off work
+such as the allocator giving back its pages after a quiet spell), beside the wakes a second (context switches
+summed over the threads) and, under the table, each thread's share. "floor" among the taskbars adds the
+toolkit's floor (bench/floor): a Qt panel with the taskbar's timers at rest that do nothing, so what Wrenfold
+spends at rest beyond it is its own work. Prints one markdown table and writes it to a file. See
+bench/README.md.
 """
 
 import argparse
@@ -26,7 +28,7 @@ import tempfile
 import time
 from pathlib import Path
 
-from rest import per_thread, run_seconds_between, thread_run_times, thread_wakes
+from rest import per_thread, run_ms_each_second, run_seconds_between, thread_run_times, thread_wakes
 
 ROOT = Path(__file__).resolve().parent.parent
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -339,7 +341,7 @@ def measure(taskbar, desktop, session, client_program, args, scratch, run):
         time.sleep(args.settle)  # work the taskbar defers after a change falls here, outside both figures
         rest_start = cpu_seconds(pid)
         runs_before, wakes_before = thread_run_times(pid), thread_wakes(pid)
-        time.sleep(args.rest)  # the measurement itself: nothing changes meanwhile
+        seconds = run_ms_each_second(pid, args.rest)  # the measurement itself: nothing changes meanwhile
         runs_after, wakes_after = thread_run_times(pid), thread_wakes(pid)
         rest_cpu = cpu_seconds(pid) - rest_start
         peak, settled = memory_kib(pid)
@@ -366,6 +368,7 @@ def measure(taskbar, desktop, session, client_program, args, scratch, run):
         "changes": args.retitles + 2 * args.open_close + args.activations,
         "rest_cpu": rest_cpu,
         "rest_exact_ms": run_seconds_between(runs_before, runs_after) * 1000,
+        "rest_seconds": seconds,
         "rest_wakes": sum(switches - wakes_before.get(tid, (name, 0))[1]
                           for tid, (name, switches) in wakes_after.items()) / args.rest,
         "rest_threads": per_thread((runs_before, runs_after), (wakes_before, wakes_after), args.rest),
@@ -409,14 +412,15 @@ def mib(kib):
 def table(rows, args):
     lines = [
         "| Taskbar | N | First panel (s) | Start CPU (s) | Peak RSS (MiB) | Settled RSS (MiB) | Script CPU (s) | CPU per change (ms) "
-        f"| CPU at rest over {args.rest:g} s (s) | CPU at rest (ms, exact) | wakes/s at rest "
+        f"| CPU at rest over {args.rest:g} s (s) | CPU at rest (ms, exact) | a second at rest, median / worst (ms) "
+        "| wakes/s at rest "
         "| Retitle to repaint, median / worst (ms) |",
-        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|",
     ]
     threads = []
     for name, count, r in rows:
         if r is None:
-            lines.append(f"| {name} | {count} | failed | | | | | | | | | |")
+            lines.append(f"| {name} | {count} | failed | | | | | | | | | | |")
             continue
         latency = "n/a"
         if r["latencies"] is not None:
@@ -427,7 +431,8 @@ def table(rows, args):
                 latency = f"none of {args.retitles} repainted"
         lines.append(f"| {name} | {count} | {r['first_panel']:.3f} | {r['start_cpu']:.2f} | {mib(r['peak'])} | {mib(r['settled'])} "
                      f"| {r['script_cpu']:.2f} | {r['script_cpu'] / r['changes'] * 1000:.2f} | {r['rest_cpu']:.2f} "
-                     f"| {r['rest_exact_ms']:.2f} | {r['rest_wakes']:.2f} | {latency} |")
+                     f"| {r['rest_exact_ms']:.2f} | {statistics.median(r['rest_seconds']):.2f} / "
+                     f"{max(r['rest_seconds']):.2f} | {r['rest_wakes']:.2f} | {latency} |")
         threads.append(f"- {name}, N = {count}: {r['rest_threads']}")
     # Each thread name's run time (ms/s) and wakes (/s) at rest, the busiest first.
     return "\n".join(lines + [""] + threads)
