@@ -130,8 +130,15 @@ void X11Desktop::State::takeInWindows(x11::X11Seed::Reading reading) {
         std::lock_guard lock(mutex);
         seededProcesses = std::move(reading.processes);
     }
-    // Nothing is followed yet: every listed window is new, and the seed watched and read each.
-    readerListed = reading.stacking;
+    // Nothing is followed yet: every listed window is new, and the seed watched and read each. As after a
+    // change, one gone before its facts were read is not followed: should the list name it again (its id
+    // given to a new window, as a client that starts as another ends may be given the ended one's ids), it
+    // is read again.
+    readerListed.clear();
+    for (std::size_t i = 0; i < reading.stacking.size(); ++i) {
+        if (i < reading.facts.size() && reading.facts[i])
+            readerListed.push_back(reading.stacking[i]);
+    }
     std::ranges::sort(readerListed);
     // Their icons are read on the reader's thread rather than by the seed, and only once the main loop runs,
     // so neither the seed nor the round trips of the rest of the start on this connection wait for a

@@ -89,7 +89,7 @@ public:
     // Waits only for the root's state and its client list, which come before the windows' facts: the
     // connection passes to the caller, who may use it while the reading goes on (xcb is thread-safe), with a
     // copy of the reading without the facts and processes, which `take` hands over later. Once, before
-    // `take`.
+    // `take`. The reading still uses the connection until it ends: the caller keeps it until then.
     std::pair<std::unique_ptr<X11Connection>, Reading> takeListing();
     // Whether the reading is over, so that `take` would not wait.
     bool hasEnded() const;

@@ -478,7 +478,7 @@ TEST_F(X11DesktopTest, ASeedGoesOnToTheFactsOfAFewWindowsAloneUntilItIsTold) {
     desktop.reset();
     auto counted = x11::X11Seed::begin(server->display().c_str());
     ASSERT_TRUE(counted) << counted.error();
-    const std::size_t listed = (*counted)->takeListing().second.stacking.size();
+    const std::size_t listed = (*counted)->take().second.stacking.size();
     ASSERT_GE(listed, 3u);
 
     for (const bool few : {true, false}) {
@@ -499,6 +499,22 @@ TEST_F(X11DesktopTest, ASeedGoesOnToTheFactsOfAFewWindowsAloneUntilItIsTold) {
         EXPECT_EQ(std::ranges::count_if(reading.facts, [](const auto& facts) { return facts.has_value(); }),
                   static_cast<std::ptrdiff_t>(listed));
     }
+}
+
+// A window the window manager still lists as the desktop starts, though it is gone (its client ended, the
+// manager not yet told), is not followed: when a new window is given its id, as a client that starts as
+// another ends may be given the ended one's ids, the desktop reads it as the new window it is.
+TEST_F(X11DesktopTest, AListedWindowGoneBeforeItIsReadIsReadAsNewWhenAnotherWindowIsGivenItsId) {
+    desktop.reset();
+    const auto gone = client->send("listgone");
+    ASSERT_TRUE(gone && gone->starts_with("window ")) << gone.value_or("no answer");
+    auto connected =
+        X11Desktop::connect(server->display().c_str(), {scheduler, processes, log, nullptr, &processes});
+    ASSERT_TRUE(connected) << connected.error();
+    desktop = std::move(*connected);
+    const auto window = client->open("Wrentest", "Given a listed id");
+    ASSERT_EQ(std::to_string(window), gone->substr(7));
+    EXPECT_TRUE(waitUntil([&] { return known(window); }));
 }
 
 // The first reading takes in, beside the windows, what the desktop's start would otherwise ask on the main

@@ -7,6 +7,9 @@
 //   listmany COUNT CLASS         COUNT windows of our own pid mapped in order outside the window manager,
 //                                added to the top of its client lists as it would list them (until it lists
 //                                its own windows again)           -> "windows FIRST LAST"
+//   listgone                     an id of ours that names no window, added to the top of the window
+//                                manager's client lists, as a window destroyed stays listed until the
+//                                manager hears of it; the next window opened is given that id -> "window ID"
 //   openon HOST CLASS TITLE...   a window of our own pid whose WM_CLIENT_MACHINE names HOST from the start
 //                                                                 -> "window ID"
 //   string ID PROPERTY TEXT...   sets an 8-bit text property (WM_CLIENT_MACHINE, _GTK_APPLICATION_ID …)
@@ -75,6 +78,8 @@ xcb_connection_t* connection = nullptr;
 xcb_screen_t* screen = nullptr;
 std::set<xcb_window_t> windows;
 std::map<xcb_window_t, std::string> classes;
+// The id the next window opened is given, where `listgone` named one.
+xcb_window_t reservedId = XCB_NONE;
 // The icon the next window opened carries: "netwm" or "hints", and its colour.
 std::string nextIconKind;
 std::uint32_t nextIconColor = 0;
@@ -294,7 +299,8 @@ void setHintsIcon(xcb_window_t window, std::uint32_t rgb) {
 
 xcb_window_t open(long pid, const std::string& className, const std::string& title, bool unmanaged = false,
                   const std::string& machine = {}, xcb_window_t transientFor = XCB_NONE) {
-    const xcb_window_t window = xcb_generate_id(connection);
+    const xcb_window_t window =
+        reservedId != XCB_NONE ? std::exchange(reservedId, XCB_NONE) : xcb_generate_id(connection);
     const std::uint32_t values[] = {screen->white_pixel,
                                     XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS};
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 100, 100, 400, 300, 0,
@@ -493,6 +499,16 @@ bool command(const std::string& line) {
                                 32, static_cast<std::uint32_t>(listed.size()), listed.data());
         xcb_flush(connection);
         answer("windows " + std::to_string(first) + " " + std::to_string(last));
+        return true;
+    }
+    if (verb == "listgone") {
+        reservedId = xcb_generate_id(connection);
+        for (const char* list : {"_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING"})
+            xcb_change_property(connection, XCB_PROP_MODE_APPEND, screen->root, atom(list), XCB_ATOM_WINDOW,
+                                32, 1, &reservedId);
+        // Listed at the server before the answer.
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        answer("window " + std::to_string(reservedId));
         return true;
     }
     if (verb == "keys" || verb == "click" || verb == "press" || verb == "release") {
