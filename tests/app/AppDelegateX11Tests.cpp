@@ -470,7 +470,7 @@ TEST_F(AppDelegateX11Test, AWindowPassingForTheTaskbarSignalsNoOne) {
     // Past the delay after which an older copy still running is forced to quit.
     pump(std::chrono::milliseconds(3500));
     EXPECT_EQ(::waitpid(bystander, nullptr, WNOHANG), 0) << "the named process was ended";
-    EXPECT_EQ(client->send("mapped " + std::to_string(window)), "yes") << "the window was closed";
+    EXPECT_TRUE(waitUntil([&] { return client->isMapped(window); })) << "the window was closed";
     EXPECT_FALSE(logHas("发现另一个Corvelle实例"));
 }
 

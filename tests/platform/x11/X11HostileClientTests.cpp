@@ -77,8 +77,8 @@ TEST_F(X11HostileClientTest, AWindowOfAnotherHostIsNeverForceQuit) {
         return application && !application->executableURL;
     }));
     EXPECT_FALSE(desktop->workspace().forceTerminate(*desktop->workspace().runningApplication(owner)));
-    // The client still answers.
-    EXPECT_EQ(client->send("mapped " + std::to_string(window)), "yes");
+    // The client still answers, its window still there: the window manager may not have mapped it yet.
+    EXPECT_TRUE(waitUntil([&] { return client->isMapped(window); }));
     client->send("close " + std::to_string(window));
 }
 
