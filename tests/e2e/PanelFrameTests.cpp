@@ -49,11 +49,27 @@ TEST(PanelFrame, AStripMovedOrResizedByAnotherProgramGoesBackToItsOwnFrame) {
     }));
     ASSERT_TRUE(home);
 
+    // The strip may be moved and put back between two looks at it: its configure events tell of the move.
+    // A real one gives its size, one the window manager sends gives its place on the root too.
+    bool moved = false;
+    const std::uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(session.connection(), strip, XCB_CW_EVENT_MASK, &structure);
+    xcb_flush(session.connection());
+    session.onEvent = [&](const xcb_generic_event_t& event) {
+        if ((event.response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
+            return;
+        const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+        const bool sent = (event.response_type & 0x80) != 0;
+        if (configure.window == strip &&
+            (configure.width != home->width || configure.height != home->height ||
+             (sent && (configure.x != home->x || configure.y != home->y))))
+            moved = true;
+    };
     const auto id = std::to_string(strip);
     for (const std::string& frame :
          {std::string("200 150 ") + std::to_string(home->width) + " " + std::to_string(home->height),
           std::to_string(home->x) + " " + std::to_string(home->y) + " 300 40"}) {
-        bool moved = false;
+        moved = false;
         ASSERT_EQ(client.send("frame " + id + " " + frame), "ok");
         EXPECT_TRUE(session.waitUntil([&] {
             app.drain();
@@ -65,6 +81,7 @@ TEST(PanelFrame, AStripMovedOrResizedByAnotherProgramGoesBackToItsOwnFrame) {
             << session.rootGeometry(strip)->y << " " << session.rootGeometry(strip)->width << "x"
             << session.rootGeometry(strip)->height << (moved ? "" : " (never moved)") << app.errors();
     }
+    session.onEvent = nullptr;
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 

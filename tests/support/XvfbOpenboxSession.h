@@ -224,11 +224,14 @@ public:
         return window;
     }
 
+    // Sees every event the waits read, for a change that may come and go between two looks.
+    std::function<void(const xcb_generic_event_t&)> onEvent;
+
 private:
-    // Waits up to `limit` for the next event (and drops it); false when none came.
+    // Waits up to `limit` for the next event (handed to `onEvent`, then dropped); false when none came.
     bool nextEvent(std::chrono::milliseconds limit) {
         if (xcb_generic_event_t* queued = xcb_poll_for_event(connection_)) {
-            std::free(queued);
+            deliver(queued);
             return true;
         }
         pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
@@ -237,10 +240,16 @@ private:
         if (::poll(&descriptor, 1, wait) <= 0)
             return false;
         if (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            std::free(event);
+            deliver(event);
             return true;
         }
         return false;
+    }
+
+    void deliver(xcb_generic_event_t* event) {
+        if (onEvent)
+            onEvent(*event);
+        std::free(event);
     }
 
     std::unique_ptr<XServer> server_;
