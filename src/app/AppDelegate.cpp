@@ -167,6 +167,7 @@ AppDelegate::AppDelegate(Services services)
         .directoryEvents = services_.directoryEvents,
         .volumes = services_.volumes,
         .fileIcons = services_.fileIcons,
+        .appIcons = services_.appIcons,
         .fileOpener = services_.fileOpener,
         .completions = services_.completions,
         .confirmAlert = services_.confirmAlert,

@@ -5,8 +5,11 @@
 #include <QEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPixmap>
 
 namespace wrenfold {
 
@@ -119,7 +122,9 @@ QMenu* makeQMenu(const MenuModel& model, QWidget* parent) {
             action->setCheckable(true);
             action->setChecked(true);
         }
-        if (item.iconFile) {
+        if (item.iconImage && !item.iconImage->isNull()) {
+            action->setIcon(QIcon(QPixmap::fromImage(*item.iconImage)));
+        } else if (item.iconFile) {
             const QIcon icon = QFileIconProvider().icon(QFileInfo(QString::fromStdString(*item.iconFile)));
             if (!icon.isNull()) {
                 action->setIcon(icon);

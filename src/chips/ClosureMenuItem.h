@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QImage;
 class QMenu;
 class QWidget;
 
@@ -34,6 +36,8 @@ struct ClosureMenuItem {
     std::optional<std::string> accessibilityDescription;
     // A file whose icon is the item's 16 × 16 image.
     std::optional<std::string> iconFile;
+    // The item's image where the caller has it already (an application's own icon); before `iconFile`.
+    std::shared_ptr<const QImage> iconImage;
     std::function<void()> handler;
     // A title shown as it is (a window's, a document's), never looked up among the translations.
     bool isVerbatim = false;

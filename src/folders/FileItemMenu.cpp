@@ -56,7 +56,10 @@ ClosureMenuItem openWithItem(const Context& context, const Services& services) {
                 if (close)
                     close();
             }));
-        entry.iconFile = app.path.string();
+        if (app.icon)
+            entry.iconImage = app.icon;
+        else
+            entry.iconFile = app.path.string();
     }
     if (apps.empty())
         submenu.add(ClosureMenuItem::action("No Apps Available", {})).isEnabled = false;

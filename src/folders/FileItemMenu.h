@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class QImage;
 
 namespace wrenfold {
 
@@ -40,6 +43,8 @@ struct Context {
 struct Application {
     std::filesystem::path path;
     std::string displayName;
+    // Its own icon; nothing where it has none.
+    std::shared_ptr<const QImage> icon;
 };
 
 struct Services {

@@ -226,7 +226,7 @@ void SettingsWindowController::fitWindowHeight() {
         // The top edge stays where it was.
         auto frame = *windowFrame();
         frame.origin.y = top->maxY() - frame.height();
-        setWindowFrame(frame);
+        setWindowFrame(SettingsWindowFrame::raisedIntoVisibleFrame(frame, visibleFrames()));
         placeWindow(false);
     }
 }

@@ -84,6 +84,23 @@ std::optional<Rect> SettingsWindowFrame::fit(const Rect& frame, const std::vecto
     return Rect(x, y, width, height);
 }
 
+Rect SettingsWindowFrame::raisedIntoVisibleFrame(const Rect& frame, const std::vector<Rect>& visibleFrames) {
+    const Rect* target = nullptr;
+    double largest = 0;
+    for (const auto& candidate : visibleFrames) {
+        if (const double overlap = area(frame.intersection(candidate));
+            isReal(candidate) && overlap > largest) {
+            largest = overlap;
+            target = &candidate;
+        }
+    }
+    if (!target || frame.minY() >= target->minY())
+        return frame;
+    Rect raised = frame;
+    raised.origin.y = std::max(frame.minY(), std::min(target->minY(), target->maxY() - frame.height()));
+    return raised;
+}
+
 double SettingsWindowFrame::contentHeight(double fittingHeight, std::optional<double> visibleFrameHeight) {
     if (std::isnan(fittingHeight))
         return kMinimumContentHeight;

@@ -26,6 +26,11 @@ struct SettingsWindowFrame {
                                              const std::vector<platform::Rect>& visibleFrames,
                                              const std::optional<platform::Rect>& preferred, bool centered,
                                              double titlebarHeight, const platform::Size& minimumSize);
+    // The frame moved up just enough that its bottom edge is inside the visible frame it overlaps most (its
+    // top edge not above that frame's): a window grown from its top edge never reaches under a taskbar at the
+    // bottom of the screen. Unchanged when it overlaps none.
+    static platform::Rect raisedIntoVisibleFrame(const platform::Rect& frame,
+                                                 const std::vector<platform::Rect>& visibleFrames);
     // The content's fitting height limited by the screen (its visible height less the margin), never below
     // the minimum; a height that is not a number gives the minimum.
     static double contentHeight(double fittingHeight, std::optional<double> visibleFrameHeight);

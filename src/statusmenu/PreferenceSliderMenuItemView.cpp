@@ -8,6 +8,7 @@
 #include "stores/AppSettingsStore.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -46,7 +47,7 @@ PreferenceSliderMenuItemView::PreferenceSliderMenuItemView(const QString& access
       slider_(new MenuTrackingSlider(this)) {
     setMinimumSize(kWidth, kHeight);
     resize(kWidth, kHeight);
-    tint(*delayLabel_, false);
+    platform::ui::useSecondaryTextColor(*delayLabel_);
     slider_->setRange(0, kLastStep);
     connect(slider_, &QSlider::valueChanged, this, [this](int step) {
         refresh();
@@ -89,6 +90,12 @@ void PreferenceSliderMenuItemView::refresh() {
 
 void PreferenceSliderMenuItemView::resizeEvent(QResizeEvent*) {
     layoutParts();
+}
+
+void PreferenceSliderMenuItemView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        refresh();
 }
 
 void PreferenceSliderMenuItemView::layoutParts() {

@@ -39,6 +39,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The end labels' tints come from the row's colours, so they are taken again when the look changes.
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();

@@ -8,6 +8,7 @@
 #include "folders/FileItemMenu.h"
 #include "folders/FolderContentsLoader.h"
 #include "folders/PinnedFolderStore.h"
+#include "platform/AppIcons.h"
 #include "platform/DesktopRoles.h"
 #include "platform/DispatchQueue.h"
 #include "platform/FileIcons.h"
@@ -465,10 +466,13 @@ FileItemMenuBuilder::Services TrashAndShelfAssembly::fileItemMenuServices(platfo
     return {
         .opener = opener,
         .applications =
-            [&opener](const std::filesystem::path& item) {
+            [&opener, icons = services_.appIcons](const std::filesystem::path& item) {
                 std::vector<FileItemMenuBuilder::Application> apps;
-                for (const auto& app : opener.applicationsFor(item))
-                    apps.push_back({app.path, app.name});
+                for (const auto& app : opener.applicationsFor(item)) {
+                    auto icon = icons ? icons->iconForFile(app.path) : std::nullopt;
+                    apps.push_back({app.path, app.name,
+                                    icon ? std::make_shared<const QImage>(std::move(*icon)) : nullptr});
+                }
                 return apps;
             },
         .defaultApplication =

@@ -28,6 +28,7 @@ class DirectoryEvents;
 class DispatchQueue;
 class DispatchQueues;
 class Environment;
+class AppIcons;
 class FileIcons;
 class FileOpener;
 class FreedesktopFinderScripting;
@@ -76,6 +77,8 @@ public:
         platform::DirectoryEvents* directoryEvents = nullptr;
         platform::MountedVolumes* volumes = nullptr;
         platform::FileIcons* fileIcons = nullptr;
+        // The applications' own icons, for the "Open With" rows.
+        const platform::AppIcons* appIcons = nullptr;
         platform::FileOpener* fileOpener = nullptr;
         platform::Completions* completions = nullptr;
         // The question asked before the Trash is emptied; without it the Trash is not emptied.

@@ -95,7 +95,7 @@ QPainterPath shelfPocketPath(const QRectF& rect) {
     return path;
 }
 
-void paintShelfTrayArt(QPainter& painter, const QRectF& square, double lift) {
+void paintShelfTrayArt(QPainter& painter, const QRectF& square, double lift, ColorScheme scheme) {
     const double s = square.width();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -130,6 +130,11 @@ void paintShelfTrayArt(QPainter& painter, const QRectF& square, double lift) {
     pocket.setColorAt(0, grey(0.46 + lift, 0.94));
     pocket.setColorAt(1, grey(0.22 + lift, 0.97));
     painter.fillPath(shelfPocketPath(square), pocket);
+    if (scheme == ColorScheme::dark) {
+        // The dark plate on the dark strip: the chips' own rim outlines it.
+        painter.setPen(QPen(tintColor(VuzeThemeTokens::forColorScheme(scheme).chipPillRimTopTint(0)), 1));
+        painter.drawPath(plate);
+    }
     painter.restore();
 }
 
@@ -150,7 +155,7 @@ void paintShelfChip(QPainter& painter, const QRectF& slot, const ShelfChipState&
         painter.fillPath(glow, glowColor);
     }
     if (state.tileStyle == VuzeShelfTileStyle::tray) {
-        paintShelfTrayArt(painter, tile, 0.08 * state.dropProgress);
+        paintShelfTrayArt(painter, tile, 0.08 * state.dropProgress, scheme);
     } else {
         QPainterPath shape;
         shape.addRoundedRect(tile, 0.215 * t, 0.215 * t);

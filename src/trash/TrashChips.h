@@ -51,8 +51,9 @@ const QImage& trashFullImage(double points, double displayScale);
 // slot's bottom centre.
 void paintShelfChip(QPainter& painter, const QRectF& slot, const ShelfChipState& state, double scale,
                     ColorScheme scheme);
-// The tray drawn in code, in a square of side `size`, brightened by `lift` (0.08 while files hover it).
-void paintShelfTrayArt(QPainter& painter, const QRectF& square, double lift);
+// The tray drawn in code, in a square of side `size`, brightened by `lift` (0.08 while files hover it),
+// outlined by the chips' rim in the dark look.
+void paintShelfTrayArt(QPainter& painter, const QRectF& square, double lift, ColorScheme scheme);
 // The pocket's outline in `rect`: a waving top edge, rounded bottom corners, inset on three sides.
 QPainterPath shelfPocketPath(const QRectF& rect);
 

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "chips/ClosureMenuItem.h"
 #include "folders/PinnedFolderStore.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
@@ -209,11 +210,12 @@ TEST_F(AppDelegateTrashTest, droppedRunningApplicationsAreNamedInTheLocalesListS
     EXPECT_TRUE(sound.played.empty());
 }
 
-// The pop-ups' item menus list what the desktop registers for the item's type and open it with the one
-// chosen.
+// The pop-ups' item menus list what the desktop registers for the item's type, each with the application's
+// own icon (an application without one falls back to its entry file's), and open it with the one chosen.
 TEST_F(AppDelegateTrashTest, openWithListsTheApplicationsRegisteredForTheItemAndOpensWithTheChosenOne) {
     fileOpener.applications = {{"/apps/reader.desktop", "Reader", false},
                                {"/apps/writer.desktop", "Writer", true}};
+    appIcons.addBundle("/apps/writer.desktop", "org.example.Writer");
     auto& app = startDelegate();
     const auto file = makeFile("notes.txt");
 
@@ -224,6 +226,10 @@ TEST_F(AppDelegateTrashTest, openWithListsTheApplicationsRegisteredForTheItemAnd
 
     const auto& openWith = menu.item("Open With")->submenu;
     EXPECT_EQ(MenuModel{openWith}.titles(), (std::vector<std::string>{"Writer (default)", "Reader"}));
+    ASSERT_NE(openWith.front().iconImage, nullptr);
+    EXPECT_EQ(*openWith.front().iconImage, *appIcons.iconForFile("/apps/writer.desktop"));
+    EXPECT_EQ(openWith.back().iconImage, nullptr);
+    EXPECT_EQ(openWith.back().iconFile, "/apps/reader.desktop");
     openWith.front().invoke();
     ASSERT_FALSE(fileOpener.opened.empty());
     EXPECT_EQ(fileOpener.opened.back(),

@@ -110,6 +110,23 @@ TEST_F(SettingsWindowTest, TheFeedbackTabWithDiagnosticsFitsTheWorkAreaAndScroll
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the tab is taller than the window and scrolls";
 }
 
+// With a taskbar along the bottom of the screen, the window grown from its top edge by the diagnostics it
+// attaches is moved up rather than reaching under the taskbar.
+TEST_F(SettingsWindowTest, AWindowGrownFromItsTopStaysAboveATaskbarAtTheBottom) {
+    const Rect workArea(0, 94, 1600, 906);
+    screens.list = {{"MAIN", "Built-in", Rect(0, 0, 1600, 1000), workArea, 0}};
+    pointer.warpTo({800, 500});
+    controller->show();
+    const double before = controller->windowFrame()->height();
+    controller->selectTab(SettingsTab::feedback);
+    content().setIncludesDiagnostics(true);
+    platform.settle();
+    const auto frame = *controller->windowFrame();
+    ASSERT_GT(frame.height(), before + 100) << "the diagnostics make the window taller";
+    EXPECT_TRUE(workArea.intersection(frame) == frame)
+        << frame.minY() << "…" << frame.maxY() << " against the work area's " << workArea.minY();
+}
+
 TEST_F(SettingsWindowTest, ClosingDropsTheContentAndReopeningRestoresFrameTabAndDraft) {
     controller->show();
     controller->selectTab(SettingsTab::feedback);

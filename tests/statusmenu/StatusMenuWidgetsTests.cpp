@@ -6,6 +6,7 @@
 #include "statusmenu/PreferenceSliderMenuItemView.h"
 #include "statusmenu/TaskbarSizeMenuItemView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -93,6 +94,35 @@ TEST(TaskbarSizeMenuItemViewTest, HeightsAreWholeClampedAndNeverNotANumber) {
     const int labelWidth = row.smallLabel().width();
     EXPECT_GE(labelWidth, 34);
     EXPECT_EQ(row.slider().geometry(), QRect(28 + labelWidth, 6, 300 - 42 - 2 * labelWidth, 20));
+}
+
+// The rows' grey labels ("Small", "Large", a delay's value) are the text colour of the look they sit in at
+// 55 %: made in the light look, they turn light when the look turns dark, and back.
+TEST(StatusMenuRowsLookTest, GreyLabelsFollowTheLookTheyAreShownIn) {
+    const QPalette saved = QApplication::palette();
+    TaskbarSizeMenuItemView size(QStringLiteral("Taskbar Size"));
+    PreferenceSliderMenuItemView delay(QStringLiteral("Vuze"));
+    delay.setDelay(1.0);
+    auto* value = delay.findChildren<QLabel*>().front(); // the delay's value, the first label made
+    ASSERT_FALSE(value->text().isEmpty());
+    const auto lightness = [](const QLabel& label) {
+        return label.palette().color(QPalette::WindowText).lightness();
+    };
+    for (const bool dark : {true, false, true}) {
+        QPalette look = saved;
+        look.setColor(QPalette::Window, dark ? QColor(40, 40, 40) : QColor(236, 236, 236));
+        look.setColor(QPalette::WindowText, dark ? QColor(Qt::white) : QColor(Qt::black));
+        QApplication::setPalette(look);
+        QCoreApplication::processEvents(); // the change reaches the widgets through posted events
+        for (const QLabel* label : {&size.smallLabel(), value}) {
+            if (dark)
+                EXPECT_GT(lightness(*label), 200) << label->text().toStdString();
+            else
+                EXPECT_LT(lightness(*label), 60) << label->text().toStdString();
+        }
+    }
+    QApplication::setPalette(saved);
+    QCoreApplication::processEvents();
 }
 
 void sendMouse(QWidget& widget, QEvent::Type type, QPointF position) {

@@ -212,6 +212,19 @@ TEST(TrashChipTests, chipsDrawInTheirSlot) {
     EXPECT_EQ(qAlpha(shelf.pixel(20, 9)), 0);
     EXPECT_NEAR(qAlpha(shelfAt(1).pixel(20, 9)), 0.10 * 255, 3);
     EXPECT_NEAR(qAlpha(shelfAt(0.5).pixel(20, 9)), 0.05 * 255, 3);
+
+    // On the dark strip the dark plate is outlined by the chips' light rim, so it does not sink into the
+    // strip.
+    const auto onStrip = [](ColorScheme scheme) {
+        QImage image(40, 54, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(38, 38, 40));
+        QPainter painter(&image);
+        paintShelfChip(painter, QRectF(0, 0, 40, 54), {}, 1, scheme);
+        return image;
+    };
+    // The plate's left edge runs through x 3.75: the outer pixel shows the rim.
+    EXPECT_GT(onStrip(ColorScheme::dark).pixelColor(3, 30).lightness(),
+              onStrip(ColorScheme::light).pixelColor(3, 30).lightness() + 25);
 }
 
 TEST(GridPopupViewTests, viewTakesTheGridSizeAndTapsTheReleasedCell) {
