@@ -66,17 +66,16 @@ GlobalHotKeyMonitor::RegistrationStatus GlobalHotKeyMonitor::registerAtLaunch(pl
     const auto status = registerHotKey();
     if (status == taken && olderCopyQuitting) {
         // The older copy lets the key go as it quits: it is taken then, not given up for the session.
-        const auto attempts = std::lround(kTakeOverWait / kTakeOverRetryInterval);
-        takeOverRetry_ =
-            scheduler_.every(kTakeOverRetryInterval, [this, logFailure, taken, left = attempts]() mutable {
-                attemptedStatus_.reset();
-                const auto again = registerHotKey();
-                if (again != taken || --left == 0) {
-                    takeOverRetry_.cancel();
-                    if (again.kind != Kind::registered)
-                        logFailure(again);
-                }
-            });
+        takeOverAttemptsLeft_ = std::lround(kTakeOverWait / kTakeOverRetryInterval);
+        takeOverRetry_ = scheduler_.every(kTakeOverRetryInterval, [this, logFailure, taken] {
+            attemptedStatus_.reset();
+            const auto again = registerHotKey();
+            if (again != taken || --takeOverAttemptsLeft_ == 0) {
+                takeOverRetry_.cancel();
+                if (again.kind != Kind::registered)
+                    logFailure(again);
+            }
+        });
     } else if (status.kind != Kind::registered) {
         logFailure(status);
     }

@@ -69,6 +69,7 @@ private:
     std::optional<RegistrationStatus> attemptedStatus_;
     // Tries the launch registration again while an older copy holds the key.
     platform::TimerHandle takeOverRetry_;
+    long takeOverAttemptsLeft_ = 0;
     // Queued presses hold this weakly, so one that outlives the monitor does nothing.
     std::shared_ptr<GlobalHotKeyMonitor*> self_;
 };
