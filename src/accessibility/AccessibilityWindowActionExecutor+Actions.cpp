@@ -22,8 +22,6 @@ constexpr platform::TimeInterval kMinimizeSwitchTimeout = 0.1;
 constexpr platform::TimeInterval kCloseTimeout = 0.5;
 constexpr platform::TimeInterval kCloseDeadline = 0.6;
 constexpr platform::TimeInterval kClosePause = 0.05;
-constexpr platform::TimeInterval kNewWindowPause = 0.08;
-constexpr std::uint16_t kKeyN = 45;
 constexpr platform::TimeInterval kOpenReadTimeout = 0.3;
 
 std::string text(const std::optional<std::string>& value) {
@@ -227,26 +225,15 @@ bool AccessibilityWindowActionExecutor::openNewWindow(Pid pid) const {
     const auto app = application(pid);
     if (!app)
         return false;
-    services_.workspace.activate(*app, platform::kActivateIgnoringOtherApps);
-    services_.clock.sleep(kNewWindowPause);
-    // The application's own command for a new window where its launcher names one, else its key.
+    // The application's own command for a new window where its launcher names one, else the application
+    // launched again: the new instance opens its window (a running one asked by its launcher opens another).
+    // Never a key typed on the user's behalf: in a terminal it would reach the program running there.
     if (services_.workspace.openNewWindowByCommand(*app))
         return true;
-    return postNewWindowKeyCommand(pid);
-}
-
-bool AccessibilityWindowActionExecutor::postNewWindowKeyCommand(Pid pid) const {
-    auto& server = services_.windowServer;
-    auto down = server.createKeyboardEvent(kKeyN, true);
-    if (!down)
+    if (!app->bundleURL)
         return false;
-    auto up = server.createKeyboardEvent(kKeyN, false);
-    if (!up)
-        return false;
-    down->flags = platform::kCommandFlag;
-    up->flags = platform::kCommandFlag;
-    server.postKeyboardEvent(pid, *down);
-    server.postKeyboardEvent(pid, *up);
+    services_.workspace.openApplication(
+        *app->bundleURL, platform::OpenConfiguration{.activates = true, .createsNewInstance = true}, nullptr);
     return true;
 }
 

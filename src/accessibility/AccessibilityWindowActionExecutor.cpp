@@ -98,7 +98,8 @@ bool AccessibilityWindowActionExecutor::executeAppLevel(ActionKind kind, const W
         return app && services_.workspace.terminate(*app);
     }
     case ActionKind::newWindow:
-        return isFinder ? openFinderWindow() : openNewWindow(record.pid);
+        // The file manager too: asked for a folder it would open a tab in a window it has.
+        return openNewWindow(record.pid);
     }
     return false;
 }

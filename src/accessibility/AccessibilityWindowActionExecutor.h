@@ -137,7 +137,6 @@ private:
                      const ActionExecutionSwitches& switches) const;
     bool close(const WindowHandle& handle) const;
     bool openNewWindow(platform::Pid pid) const;
-    bool postNewWindowKeyCommand(platform::Pid pid) const;
     bool openOrActivateApplication(platform::Pid pid,
                                    const std::optional<platform::RunningApplication>& app) const;
     std::optional<platform::AXValue>

@@ -39,8 +39,7 @@ void AppDelegate::finishLaunching() {
     logPermissionLaunch(permission_->installLocation(), permission_->cachedTrusted());
 
     if (isUsable(permission_->installLocation())) {
-        otherInstances_.terminate();
-        createEdgeToggleHotKey();
+        createEdgeToggleHotKey(otherInstances_.terminate());
         statusMenu().updateService().start();
     }
 
@@ -95,11 +94,13 @@ void AppDelegate::logPermissionLaunch(AppInstallLocation location, bool trusted)
                platform::hashed(services_.bundlePath.string())});
 }
 
-void AppDelegate::createEdgeToggleHotKey() {
-    stores_->createEdgeToggleHotKey([weak = weak_from_this()] {
-        if (const auto self = weak.lock())
-            self->toggleEdgeAutoHide();
-    });
+void AppDelegate::createEdgeToggleHotKey(bool olderCopyQuitting) {
+    stores_->createEdgeToggleHotKey(
+        [weak = weak_from_this()] {
+            if (const auto self = weak.lock())
+                self->toggleEdgeAutoHide();
+        },
+        olderCopyQuitting);
 }
 
 void AppDelegate::toggleEdgeAutoHide() {

@@ -122,8 +122,16 @@ void AppDelegate::startScreenOrchestrator() {
             .windowRoles = services_.panelWindowRoles,
         };
     };
-    taskbars_->start(*services_.pointer, issueLog(), makeServices,
-                     [&displays = services_.displays] { return captureScreenTopology(displays); });
+    // The displays are the desktop's (the units are keyed by them), which it tells of apart from the
+    // toolkit's screens the panels stand on: each side's news rebuilds the units.
+    taskbars_->start(
+        *services_.pointer, issueLog(), makeServices,
+        [&displays = services_.displays] { return captureScreenTopology(displays); },
+        [&workspace = services_.workspace](std::function<void()> changed) {
+            return workspace.observe(
+                platform::WorkspaceEvent::screenParametersDidChange,
+                [changed = std::move(changed)](const platform::WorkspaceNotification&) { changed(); });
+        });
 }
 
 void AppDelegate::stopScreenOrchestrator() {

@@ -342,7 +342,8 @@ private:
     // Applies every appearance setting the user picks, for the life of the process.
     void subscribeAppearance();
     void logPermissionLaunch(AppInstallLocation location, bool trusted) const;
-    void createEdgeToggleHotKey();
+    // `olderCopyQuitting`: an older copy was asked to quit and may hold the key a moment longer.
+    void createEdgeToggleHotKey(bool olderCopyQuitting);
     void startScreenOrchestrator();
     void stopScreenOrchestrator();
 

@@ -5,12 +5,12 @@
 
 namespace wrenfold {
 
-void OtherInstances::terminate() {
+bool OtherInstances::terminate() {
     if (!services_.copies)
-        return;
+        return false;
     auto others = services_.copies->takeOver();
     if (others.empty())
-        return;
+        return false;
     const platform::Logger logger(services_.log, "instance");
     for (const auto& copy : others) {
         logger.error("发现另一个Corvelle实例，终止它：pid={} path={}",
@@ -30,6 +30,7 @@ void OtherInstances::terminate() {
                 copies->forceQuit(copy);
             }
         });
+    return true;
 }
 
 } // namespace wrenfold

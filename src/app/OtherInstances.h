@@ -27,8 +27,8 @@ public:
     explicit OtherInstances(Services services) : services_(services) {}
 
     // Takes the desktop over, asks the older copies to quit, and forces those still running
-    // kForceTerminateDelay later.
-    void terminate();
+    // kForceTerminateDelay later. True when a copy was asked.
+    bool terminate();
 
 private:
     Services services_;

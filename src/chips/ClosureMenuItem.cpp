@@ -87,6 +87,8 @@ public:
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Alt) {
                 apply(event->type() == QEvent::KeyPress);
+                // Taken here: the menu's own handling of Alt would close it.
+                return true;
             }
         }
         return QObject::eventFilter(watched, event);

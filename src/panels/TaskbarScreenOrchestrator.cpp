@@ -20,9 +20,10 @@ namespace wrenfold {
 using Mode = TaskbarScreenPlacement::Mode;
 
 TaskbarScreenOrchestrator::TaskbarScreenOrchestrator(
-    PanelServices& services, std::function<ScreenTopologySnapshot()> topologySnapshotProvider)
+    PanelServices& services, std::function<ScreenTopologySnapshot()> topologySnapshotProvider,
+    TopologyObserver observeTopology)
     : services_(services), topologySnapshotProvider_(std::move(topologySnapshotProvider)),
-      logger_(services.log, "taskbar-screens"),
+      observeTopology_(std::move(observeTopology)), logger_(services.log, "taskbar-screens"),
       switches_(PanelSwitches::fromEnvironment(services.environment)) {
     makeDragController();
 }
@@ -64,6 +65,11 @@ void TaskbarScreenOrchestrator::start() {
         if (weak)
             weak->handleScreenParametersChanged();
     });
+    if (observeTopology_)
+        topologyObservation_ = observeTopology_([weak] {
+            if (weak)
+                weak->handleTopologyMayHaveChanged();
+        });
 }
 
 void TaskbarScreenOrchestrator::stop() {
@@ -91,6 +97,7 @@ void TaskbarScreenOrchestrator::stop() {
         QObject::disconnect(connection);
     subscriptions_.clear();
     screensObservation_.reset();
+    topologyObservation_.reset();
     menuObserver_.reset();
 }
 
@@ -347,6 +354,23 @@ void TaskbarScreenOrchestrator::handleScreenParametersChanged() {
     if (fullscreenIntentMonitor_)
         fullscreenIntentMonitor_->updatePanelScreenFrames(panelScreenCGFrames());
     updateHoverMonitors();
+}
+
+void TaskbarScreenOrchestrator::handleTopologyMayHaveChanged() {
+    if (!started_ || suspended_)
+        return;
+    const ScreenTopologySnapshot now = topologySnapshotProvider_();
+    const ScreenTopologySnapshot& last = services_.displayTopologyStore.latestSnapshot();
+    // The displays and their frames; the visible frames move with every dock's band.
+    const auto sameDisplays = [](const WindowDisplayAttribution::Display& a,
+                                 const WindowDisplayAttribution::Display& b) {
+        return a.uuid == b.uuid && a.cgFrame == b.cgFrame;
+    };
+    if (now.physicalDisplayCount == last.physicalDisplayCount &&
+        now.identifiedDisplayUUIDs == last.identifiedDisplayUUIDs &&
+        std::ranges::equal(now.attributionTable.displays, last.attributionTable.displays, sameDisplays))
+        return;
+    handleScreenParametersChanged();
 }
 
 std::vector<WindowLiftAvoidanceContext> TaskbarScreenOrchestrator::windowLiftAvoidanceContexts() const {

@@ -44,8 +44,15 @@ public:
     static constexpr platform::TimeInterval kMenuTrackingPollInterval = 1.0 / 30.0;
     static constexpr platform::TimeInterval kDragPollInterval = 1.0 / 30.0;
 
+    // Calls its argument on the main thread after the desktop's displays may have changed; the returned
+    // registration ends that.
+    using TopologyObserver = std::function<platform::WorkspaceObservation(std::function<void()>)>;
+
+    // `topologySnapshotProvider` reads the displays the units are keyed by; `observeTopology` (optional)
+    // hears them change where the desktop tells of it apart from the screens the panels are placed on.
     TaskbarScreenOrchestrator(PanelServices& services,
-                              std::function<ScreenTopologySnapshot()> topologySnapshotProvider);
+                              std::function<ScreenTopologySnapshot()> topologySnapshotProvider,
+                              TopologyObserver observeTopology = {});
     ~TaskbarScreenOrchestrator() override;
 
     void start();
@@ -60,6 +67,10 @@ public:
 
     // The displays were added, removed or moved.
     void handleScreenParametersChanged();
+    // The desktop's displays may have changed: the screens are handled as changed when the displays differ
+    // from those last captured (the desktop and the screens hear a change each in their own time, in either
+    // order), and nothing happens otherwise (a dock's band changed, say).
+    void handleTopologyMayHaveChanged();
 
     // ---- Drags of chips and icons: one controller for every unit, made with the orchestrator.
     DragController& dragController() const { return *dragController_; }
@@ -117,6 +128,7 @@ private:
 
     PanelServices& services_;
     std::function<ScreenTopologySnapshot()> topologySnapshotProvider_;
+    TopologyObserver observeTopology_;
     platform::Logger logger_;
     const PanelSwitches switches_;
 
@@ -128,6 +140,7 @@ private:
     std::unique_ptr<TaskbarPerDisplaySeedController> seedController_;
     std::vector<QMetaObject::Connection> subscriptions_;
     platform::WorkspaceObservation screensObservation_;
+    platform::WorkspaceObservation topologyObservation_;
     std::unique_ptr<MenuTrackingObserver> menuObserver_;
 
     platform::WorkspaceObservation localMonitor_;

@@ -12,14 +12,16 @@ TaskbarUnits::TaskbarUnits(PanelFullscreenAssembly::Services fullscreen)
 
 TaskbarUnits::~TaskbarUnits() = default;
 
-void TaskbarUnits::start(platform::Pointer& pointer, IssueLog& issueLog,
-                         const MakePanelServices& makeServices,
-                         std::function<ScreenTopologySnapshot()> topology) {
+void TaskbarUnits::start(
+    platform::Pointer& pointer, IssueLog& issueLog, const MakePanelServices& makeServices,
+    std::function<ScreenTopologySnapshot()> topology,
+    std::function<platform::WorkspaceObservation(std::function<void()>)> observeTopology) {
     resizeCursor_ = std::make_unique<SystemResizeCursor>(pointer);
     visibilityRecorder_ = std::make_unique<DiagnosticVisibilityRecorder>(&issueLog);
     panelServices_ = std::make_unique<PanelServices>(
         makeServices(*resizeCursor_, *visibilityRecorder_, fullscreen_->unitServices()));
-    orchestrator_ = std::make_shared<TaskbarScreenOrchestrator>(*panelServices_, std::move(topology));
+    orchestrator_ = std::make_shared<TaskbarScreenOrchestrator>(*panelServices_, std::move(topology),
+                                                                std::move(observeTopology));
     orchestrator_->start();
 }
 

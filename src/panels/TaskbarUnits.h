@@ -3,6 +3,8 @@
 #include "panels/PanelFullscreenAssembly.h"
 #include "stores/ScreenTopologySnapshot.h"
 
+#include "platform/Workspace.h"
+
 #include <functional>
 #include <memory>
 
@@ -34,9 +36,11 @@ public:
     TaskbarUnits(const TaskbarUnits&) = delete;
     TaskbarUnits& operator=(const TaskbarUnits&) = delete;
 
-    // Builds the units on the pointer's screens and starts them. Once.
+    // Builds the units on the pointer's screens and starts them. Once. `topology` reads the displays and
+    // `observeTopology` hears them change (TaskbarScreenOrchestrator).
     void start(platform::Pointer& pointer, IssueLog& issueLog, const MakePanelServices& makeServices,
-               std::function<ScreenTopologySnapshot()> topology);
+               std::function<ScreenTopologySnapshot()> topology,
+               std::function<platform::WorkspaceObservation(std::function<void()>)> observeTopology);
     // Puts the units away and the full-screen overlay space with them.
     void stop();
 

@@ -129,7 +129,7 @@ public:
     virtual bool activate(const RunningApplication& application, unsigned options) = 0;
     // Asks the application for a new window through its own launcher's command for it (a desktop entry's
     // "new-window" action), where it has one: true when asked. The answer does not wait for the window.
-    // Without such a command (the default) false: the caller types the application's key instead.
+    // Without such a command (the default) false: the caller launches the application again instead.
     virtual bool openNewWindowByCommand(const RunningApplication&) { return false; }
     // Switches this process between an agent (accessory: no Dock tile, no menu bar of its own) and an
     // ordinary application (regular), so that a window of ours can come to the front. Platforms without the

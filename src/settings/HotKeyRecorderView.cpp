@@ -47,6 +47,10 @@ void HotKeyRecorderView::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     // The keys reach the field only in the active window.
     activateWindow();
+    // Every key comes here while recording, those another program (or this one's show/hide key) has taken
+    // for itself included: the desktop hands such a key to its taker unless the keyboard is held, and a
+    // taken combination must reach the settings to be told apart.
+    grabKeyboard();
     isRecording_ = true;
     label_ = QString::fromStdString(HotKeyRecording::recordingLabel(0));
     update();
@@ -60,6 +64,7 @@ void HotKeyRecorderView::stopRecording() {
     if (!isRecording_)
         return;
     isRecording_ = false;
+    releaseKeyboard();
     label_ = idleGlyphs_;
     update();
 }

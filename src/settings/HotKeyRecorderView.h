@@ -12,7 +12,8 @@ namespace wrenfold {
 // The show/hide shortcut's recorder: a rounded field with the shortcut's glyphs. A click starts recording
 // ("Press new shortcut…", the held modifiers shown live); the next key with a glyph is reported through
 // `onRecord`, a key without one through `onRejectKey`; Escape, a second click or losing focus stop without
-// reporting. While recording it swallows every key, so no shortcut of the application fires.
+// reporting. While recording it holds the keyboard and swallows every key, so no shortcut of the application
+// fires and a combination another program has taken reaches it too.
 class HotKeyRecorderView final : public QWidget {
 public:
     static constexpr int kWidth = 132;

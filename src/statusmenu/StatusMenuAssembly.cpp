@@ -78,14 +78,14 @@ StatusMenuController& StatusMenuAssembly::statusMenuController() {
     };
     statusMenuController_ = std::make_unique<StatusMenuController>(
         services_.settings, services_.settingsCoordinator(), std::move(callbacks));
-    statusMenuView_ = std::make_unique<StatusMenuView>(*statusMenuController_,
-                                                       services_.hasSystemTray && services_.hasSystemTray());
+    statusMenuView_ = std::make_unique<StatusMenuView>(*statusMenuController_);
     if (services_.screens)
         statusMenuScreensObservation_ = services_.screens->observeChanges(
             guarded([this] { statusMenuController_->refreshConnectedScreens(); }));
-    if (!statusMenuView_->hasTrayIcon())
+    if (!services_.hasSystemTray || !services_.hasSystemTray())
         platform::Logger(services_.log, "status-menu")
-            .notice("no system tray: the status item is absent; the menu pops up from the taskbar");
+            .notice("no system tray: the status item is absent until one comes; the menu pops up from the "
+                    "taskbar");
     return *statusMenuController_;
 }
 

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPen>
@@ -69,8 +70,8 @@ QIcon redDot() {
 
 } // namespace
 
-StatusMenuView::StatusMenuView(StatusMenuController& controller, bool hasTray)
-    : controller_(controller), menu_(new QMenu()) {
+StatusMenuView::StatusMenuView(StatusMenuController& controller)
+    : controller_(controller), menu_(new QMenu()), tray_(new QSystemTrayIcon(statusItemIcon(false), this)) {
     // Named as the taskbar's other windows are, for the window manager and assistive tools.
     menu_->setWindowTitle(QStringLiteral("Wrenfold status menu"));
     edgeRow_ = makeDelayRow(StatusMenuItem::edgeSlider, edgeSlider_);
@@ -91,22 +92,23 @@ StatusMenuView::StatusMenuView(StatusMenuController& controller, bool hasTray)
     applyRow_ = new QWidgetAction(this);
     applyRow_->setDefaultWidget(applyRowView_);
 
+    // The toolkit matches a row's key only in the windows its action belongs to, and a menu popped up from
+    // the tray or the taskbar belongs to none: the open menu takes its rows' keys itself.
+    menu_->installEventFilter(this);
     connect(menu_, &QMenu::aboutToShow, this, [this] { controller_.menuWillOpen(); });
     connect(menu_, &QMenu::aboutToHide, this, [this] { controller_.menuDidClose(); });
     connect(&controller_, &StatusMenuController::modelChanged, this, [this] { sync(); });
 
-    if (hasTray) {
-        tray_ = new QSystemTrayIcon(statusItemIcon(false), this);
-        tray_->setToolTip(QStringLiteral("Corvelle"));
-        tray_->setContextMenu(menu_);
-        // A left click opens the menu too; a tray that shows the context menu itself has it open already.
-        connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            const bool click = reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context;
-            if (click && !menu_->isVisible())
-                popUp(QCursor::pos());
-        });
-        tray_->show();
-    }
+    tray_->setToolTip(QStringLiteral("Corvelle"));
+    tray_->setContextMenu(menu_);
+    // A left click opens the menu too; a tray that shows the context menu itself has it open already.
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        const bool click = reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context;
+        if (click && !menu_->isVisible())
+            popUp(QCursor::pos());
+    });
+    // Shown whether or not a tray host runs now: the toolkit docks it in the one that appears.
+    tray_->show();
     sync();
 }
 
@@ -159,7 +161,7 @@ void StatusMenuView::sync() {
     }
     const auto model = controller_.model();
     replaceRows(model.rows);
-    if (tray_ && tray_->property("badged").toBool() != model.updateAvailable) {
+    if (tray_->property("badged").toBool() != model.updateAvailable) {
         tray_->setProperty("badged", model.updateAvailable);
         tray_->setIcon(statusItemIcon(model.updateAvailable));
         tray_->setToolTip(model.updateAvailable ? QStringLiteral("Corvelle — update available")
@@ -241,6 +243,22 @@ void StatusMenuView::addRows(QMenu& menu, const std::vector<StatusMenuRow>& rows
         }
         }
     }
+}
+
+bool StatusMenuView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != menu_ || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (QAction* action : menu_->actions()) {
+        if (action->shortcut().isEmpty() || !action->isEnabled() || !action->isVisible() ||
+            action->shortcut().matches(pressed) != QKeySequence::ExactMatch)
+            continue;
+        // As a click on the row: the menu closes, then the row runs.
+        menu_->hide();
+        action->trigger();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void StatusMenuView::popUp(QPoint global) {

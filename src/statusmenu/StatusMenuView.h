@@ -23,13 +23,13 @@ class TaskbarSizeMenuItemView;
 QIcon statusItemIcon(bool updateAvailable);
 
 // The status menu on screen: a QMenu that mirrors the controller's model (the slider rows as widget
-// actions), hung from a system tray icon where a tray host exists and popped up from the taskbar on request.
+// actions), hung from a system tray icon and popped up from the taskbar on request. The icon waits for a tray
+// host: one that comes after the program (as the session starts its programs in any order) docks it.
 class StatusMenuView final : public QObject {
     Q_OBJECT
 
 public:
-    // `hasTray`: whether a tray host exists (QSystemTrayIcon::isSystemTrayAvailable() in the application).
-    StatusMenuView(StatusMenuController& controller, bool hasTray);
+    explicit StatusMenuView(StatusMenuController& controller);
     ~StatusMenuView() override;
 
     QMenu& menu() { return *menu_; }
@@ -37,11 +37,14 @@ public:
     PreferenceSliderMenuItemView& nativeVuzeSlider() { return *nativeVuzeSlider_; }
     TaskbarSizeMenuItemView& sizeSlider() { return *sizeSlider_; }
     NativeVuzeApplyRowView& applyRow() { return *applyRowView_; }
-    bool hasTrayIcon() const { return tray_ != nullptr; }
     // Shows the menu at `global` without waiting for it to close.
     void popUp(QPoint global);
     // Closes the menu at once.
     void close();
+
+protected:
+    // The keys the rows show (Ctrl+, and Ctrl+Q) run their rows while the menu is open.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void sync();
@@ -54,7 +57,7 @@ private:
 
     StatusMenuController& controller_;
     QMenu* menu_;
-    QSystemTrayIcon* tray_ = nullptr;
+    QSystemTrayIcon* tray_;
     QWidgetAction* edgeRow_;
     QWidgetAction* sizeRow_;
     QWidgetAction* nativeVuzeRow_;

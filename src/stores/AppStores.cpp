@@ -81,7 +81,7 @@ AppMembershipController& AppStores::membership() {
     return *membership_;
 }
 
-void AppStores::createEdgeToggleHotKey(std::function<void()> pressed) {
+void AppStores::createEdgeToggleHotKey(std::function<void()> pressed, bool olderCopyQuitting) {
     auto shortcut = GlobalHotKeyShortcut::defaultShortcut();
     if (const auto& stored = settings_->edgeToggleShortcut()) {
         shortcut.keyCode = stored->keyCode;
@@ -90,7 +90,7 @@ void AppStores::createEdgeToggleHotKey(std::function<void()> pressed) {
     }
     edgeToggleHotKey_ =
         std::make_unique<GlobalHotKeyMonitor>(shortcut, hotKeys_, scheduler_, std::move(pressed));
-    edgeToggleHotKey_->registerAtLaunch(log_);
+    edgeToggleHotKey_->registerAtLaunch(log_, olderCopyQuitting);
 }
 
 } // namespace wrenfold

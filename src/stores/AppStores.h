@@ -84,9 +84,10 @@ public:
     // Built on first use, when the app starts.
     AppMembershipController& membership();
 
-    // The edge-toggle hot key with the stored shortcut, registered at once; a press calls pressed. Built once
-    // the install location is usable; none before.
-    void createEdgeToggleHotKey(std::function<void()> pressed);
+    // The edge-toggle hot key with the stored shortcut, registered at once (taken over from an older copy
+    // that was asked to quit, once it lets it go); a press calls pressed. Built once the install location is
+    // usable; none before.
+    void createEdgeToggleHotKey(std::function<void()> pressed, bool olderCopyQuitting);
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return edgeToggleHotKey_.get(); }
 
 private:

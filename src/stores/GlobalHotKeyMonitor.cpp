@@ -3,6 +3,8 @@
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 
+#include <cmath>
+
 namespace wrenfold {
 
 using platform::HotKeyStatus;
@@ -53,16 +55,35 @@ GlobalHotKeyMonitor::RegistrationStatus GlobalHotKeyMonitor::registerHotKey() {
     return *attemptedStatus_;
 }
 
-GlobalHotKeyMonitor::RegistrationStatus GlobalHotKeyMonitor::registerAtLaunch(platform::SystemLog& log) {
-    const auto status = registerHotKey();
-    if (status.kind != Kind::registered) {
+GlobalHotKeyMonitor::RegistrationStatus GlobalHotKeyMonitor::registerAtLaunch(platform::SystemLog& log,
+                                                                              bool olderCopyQuitting) {
+    const auto logFailure = [&log](const RegistrationStatus& status) {
         platform::Logger(log, "hotkey")
             .error("常驻切换全局快捷键注册失败：{}，本次启动不重试", {platform::pub(status.description())});
+    };
+    const RegistrationStatus taken{Kind::registrationFailed,
+                                   static_cast<std::int32_t>(HotKeyStatus::hotKeyExists)};
+    const auto status = registerHotKey();
+    if (status == taken && olderCopyQuitting) {
+        // The older copy lets the key go as it quits: it is taken then, not given up for the session.
+        takeOverAttemptsLeft_ = std::lround(kTakeOverWait / kTakeOverRetryInterval);
+        takeOverRetry_ = scheduler_.every(kTakeOverRetryInterval, [this, logFailure, taken] {
+            attemptedStatus_.reset();
+            const auto again = registerHotKey();
+            if (again != taken || --takeOverAttemptsLeft_ == 0) {
+                takeOverRetry_.cancel();
+                if (again.kind != Kind::registered)
+                    logFailure(again);
+            }
+        });
+    } else if (status.kind != Kind::registered) {
+        logFailure(status);
     }
     return status;
 }
 
 void GlobalHotKeyMonitor::unregister() {
+    takeOverRetry_.cancel();
     const bool wasRegistered = isRegistered_;
     isRegistered_ = false;
     isPressedDown_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Scheduler.h"
 #include "stores/GlobalHotKeyBackend.h"
 #include "stores/GlobalHotKeyShortcut.h"
 
@@ -12,7 +13,6 @@
 namespace wrenfold {
 
 namespace platform {
-class Scheduler;
 class SystemLog;
 } // namespace platform
 
@@ -21,6 +21,10 @@ class SystemLog;
 // shortcut that cannot be registered is rolled back to the previous one. Main thread only.
 class GlobalHotKeyMonitor {
 public:
+    static constexpr platform::TimeInterval kTakeOverRetryInterval = 0.2;
+    // An older copy is forced to quit 3 s after it was asked; its key is free once it has gone.
+    static constexpr platform::TimeInterval kTakeOverWait = 5.0;
+
     struct RegistrationStatus {
         enum class Kind { registered, handlerInstallFailed, registrationFailed };
         Kind kind = Kind::registered;
@@ -39,7 +43,10 @@ public:
     // Answers the recorded outcome without touching the service once an attempt was made.
     RegistrationStatus registerHotKey();
     // The launch registration: a failure is logged once in "hotkey" and not retried during this launch.
-    RegistrationStatus registerAtLaunch(platform::SystemLog& log);
+    // `olderCopyQuitting`: an older copy of the program was asked to quit and may hold the key until it has:
+    // while the key is taken it is tried again every kTakeOverRetryInterval, for kTakeOverWait, and only a
+    // failure after that is logged.
+    RegistrationStatus registerAtLaunch(platform::SystemLog& log, bool olderCopyQuitting = false);
     // Releases a registered hot key and allows a new attempt; a failed attempt stays recorded.
     void unregister();
     // Registers the new shortcut; on failure the previous one is registered again and the failure returned.
@@ -60,6 +67,9 @@ private:
     bool isPressedDown_ = false;
     std::uint64_t registrationGeneration_ = 0;
     std::optional<RegistrationStatus> attemptedStatus_;
+    // Tries the launch registration again while an older copy holds the key.
+    platform::TimerHandle takeOverRetry_;
+    long takeOverAttemptsLeft_ = 0;
     // Queued presses hold this weakly, so one that outlives the monitor does nothing.
     std::shared_ptr<GlobalHotKeyMonitor*> self_;
 };

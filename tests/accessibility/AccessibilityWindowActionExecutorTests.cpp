@@ -323,21 +323,27 @@ TEST_F(Executor, HiddenFinderIsUnhiddenAndItsWindowRefoundByTitle) {
     EXPECT_EQ(reads(finder, "AXWindows"), 1u);
 }
 
-TEST_F(Executor, NewWindowPostsCommandNToTheApplication) {
+// "New Window" launches the application again, as its launcher would; no key is typed for it. An application
+// the desktop cannot launch (no bundle) gets nothing.
+TEST_F(Executor, NewWindowLaunchesTheApplicationAgainAndTypesNothing) {
+    const std::filesystem::path bundle = *desktop.workspace().runningApplication(mail)->bundleURL;
+    desktop.installApplication(
+        {.bundleURL = bundle,
+         .application = {.bundleIdentifier = "com.example.mail", .localizedName = "mail"}});
+    publish({memo, drafts, inbox});
     EXPECT_TRUE(run(ActionKind::newWindow, drafts));
-    EXPECT_EQ(desktop.workspace().frontmostApplication()->pid, mail);
-    const auto posted = desktop.postedKeyboardEvents();
-    ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[0].pid, mail);
-    EXPECT_EQ(posted[0].event, (KeyboardEvent{45, true, kCommandFlag}));
-    EXPECT_EQ(posted[1].event, (KeyboardEvent{45, false, kCommandFlag}));
+    platform.settle();
+    EXPECT_EQ(desktop.workspace().runningApplications("com.example.mail").size(), 2u)
+        << "a new instance beside the running one";
+    EXPECT_TRUE(desktop.postedKeyboardEvents().empty());
 
-    desktop.setEventSourceAvailable(false);
-    EXPECT_FALSE(run(ActionKind::newWindow, drafts));
-    desktop.setEventSourceAvailable(true);
+    const Pid plain = desktop.launchApplication({.bundleIdentifier = "com.example.plain"});
+    const WindowNumber note = open(plain, "Note");
+    publish({memo, drafts, inbox, note});
+    EXPECT_FALSE(run(ActionKind::newWindow, note)) << "no bundle to launch";
     desktop.quitApplication(mail);
     EXPECT_FALSE(run(ActionKind::newWindow, drafts)) << "not running";
-    EXPECT_EQ(desktop.postedKeyboardEvents().size(), 2u);
+    EXPECT_TRUE(desktop.postedKeyboardEvents().empty());
 }
 
 TEST_F(Executor, ApplicationLevelChips) {
@@ -369,8 +375,11 @@ TEST_F(Executor, ApplicationLevelChips) {
     const Pid finder = launch("com.apple.finder");
     const WindowID finderChip = chip(finder, "com.apple.finder");
     EXPECT_TRUE(run(ActionKind::activateWindow, finderChip));
+    EXPECT_EQ(finderWindowsOpened, 1) << "Finder opens its window the way Finder would";
+    // Its New Window launches it again like any application's, never a folder opened as a tab in a window
+    // it has.
     EXPECT_TRUE(run(ActionKind::newWindow, finderChip));
-    EXPECT_EQ(finderWindowsOpened, 2) << "Finder opens its window the way Finder would, not by a key press";
+    EXPECT_EQ(finderWindowsOpened, 1);
     EXPECT_TRUE(run(ActionKind::quitApp, notesChip));
     EXPECT_FALSE(desktop.workspace().runningApplication(notes).has_value());
 }

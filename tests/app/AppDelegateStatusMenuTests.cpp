@@ -128,7 +128,6 @@ TEST_F(AppDelegateTest, LaunchBuildsTheStatusMenuWhoseItemsReachTheStore) {
     auto& app = launched();
     ASSERT_NE(app.statusMenu().statusMenuView(), nullptr);
     // No tray host on the offscreen platform: said once, and the menu still exists for the taskbar.
-    EXPECT_FALSE(app.statusMenu().statusMenuView()->hasTrayIcon());
     EXPECT_EQ(logLines("status-menu", "no system tray"), 1u);
 
     // The developer actions export the runtime's debug snapshot and open the debug console.

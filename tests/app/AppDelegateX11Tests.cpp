@@ -679,24 +679,29 @@ TEST_F(AppDelegateX11Test, AnotherProcesssDialogForAWindowHasNoChipOfItsOwn) {
     EXPECT_NE(chipOf(notes), nullptr);
 }
 
-// "New Window" of an application whose desktop entry has no new-window action: the application is brought
-// forward and Ctrl+N typed into its focused window (the test client opens a window on Ctrl+N).
-TEST_F(AppDelegateX11Test, NewWindowTypesCtrlNIntoTheApplicationOnceItsWindowHasTheFocus) {
-    client->open("Wrenkeys", "Other");
+// "New Window" of an application whose desktop entry has no new-window action launches the entry again, a new
+// instance as a dock would start it: nothing is typed into the application's window (in a terminal it would
+// reach the program running there).
+TEST_F(AppDelegateX11Test, NewWindowLaunchesTheDesktopEntryAgainWhenItHasNoNewWindowAction) {
+    TempDir data;
+    std::filesystem::create_directories(data.path() / "applications");
+    std::ofstream(data.path() / "applications" / "org.example.Wrenkeys.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Wren keys\nStartupWMClass=Wrenkeys\nExec="
+        << x11TestClientProgram() << " open Wrenkeys Launched\n";
+    connectWithEntriesIn(data.path());
+    const auto restore = launchesOnTheTestDisplay(server->display());
+
     const auto window = client->open("Wrenkeys", "Main");
     startStrip();
     ASSERT_TRUE(waitUntil([&] { return chipOf(window) != nullptr; }));
-    const auto windowCount = [&] {
-        return desktop->windowServer()
-            .copyWindowListOfProcess(client->pid())
-            .value_or(std::vector<platform::WindowListEntry>{})
-            .size();
-    };
-    ASSERT_EQ(windowCount(), 2u);
+    ASSERT_EQ(chipOf(window)->window->item->bundleIdentifier, "org.example.Wrenkeys");
 
     invokeMenuItem(window, "New Window");
-    EXPECT_TRUE(waitUntil([&] { return windowCount() == 3u; }));
-    EXPECT_TRUE(logHas("[keys] typed down of key 45")) << "Ctrl+N, as the key the application knows";
+    EXPECT_TRUE(waitUntil(
+        [&] { return desktop->workspace().runningApplications("org.example.Wrenkeys").size() == 2u; }));
+    pump(std::chrono::milliseconds(300));
+    EXPECT_FALSE(logHas("[keys] typed"));
+    EXPECT_EQ(desktop->windowServer().copyWindowListOfProcess(client->pid())->size(), 1u);
 }
 
 // With a new-window action in its desktop entry, that action is what "New Window" runs: it starts the entry's

@@ -111,13 +111,18 @@ TEST(ClosureMenuItemTests, TheQMenuShowsForceQuitInPlaceOfQuitWhileOptionIsHeld)
     actions[1]->trigger();
     EXPECT_EQ(chosen, 1);
 
+    // Alt pressed and let go while the menu is open: the alternate comes and goes, and the menu stays open.
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(menu->isVisible());
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
     QApplication::sendEvent(menu.get(), &press);
     EXPECT_FALSE(actions[3]->isVisible());
     EXPECT_TRUE(actions[4]->isVisible());
+    EXPECT_TRUE(menu->isVisible());
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
     QApplication::sendEvent(menu.get(), &release);
     EXPECT_TRUE(actions[3]->isVisible());
+    EXPECT_TRUE(menu->isVisible());
 }
 
 // ---- Window list entries

@@ -1,14 +1,19 @@
 #include "WrenfoldProcess.h"
 #include "support/XvfbOpenboxSession.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <string>
+#include <thread>
 
 namespace {
 
 using wrenfold::testing::WrenfoldProcess;
+using wrenfold::testing::X11TestClient;
 using wrenfold::testing::XvfbOpenboxSession;
 
 // The taskbar on the X11 session, drawing its panels there.
@@ -48,6 +53,46 @@ TEST(OtherCopy, ASecondCopyOnTheDisplayEndsTheFirstAndOneStripRemains) {
     second.drain();
     EXPECT_FALSE(second.wrote("3 秒内未退出")) << second.errors();
     EXPECT_TRUE(second.endWith(SIGTERM)) << second.errors();
+}
+
+// The show/hide key stays with the copy that runs: a new copy finds it held by the older one, which it asked
+// to quit (here stopped until the new copy runs, so it holds the key at the new copy's start), and takes it
+// once the older copy has let it go.
+TEST(OtherCopy, ANewCopyTakesTheShowHideKeyOnceTheOlderCopyHasLetItGo) {
+    XvfbOpenboxSession session;
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    X11TestClient client(session.display().toStdString());
+    // The default shortcut, Ctrl+Alt+Shift+D, as another client would grab it: refused while a copy holds it.
+    const auto mask = std::to_string(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT);
+    const auto isHeld = [&] {
+        if (client.send("grabkey " + std::to_string(XK_d) + " " + mask) == "error 10")
+            return true;
+        client.send("ungrabkey " + std::to_string(XK_d) + " " + mask);
+        return false;
+    };
+    WrenfoldProcess first;
+    ASSERT_TRUE(startCopyOnSession(first, session));
+    ASSERT_TRUE(first.waitFor({"[launch] wrenfold started"})) << first.errors();
+    ASSERT_TRUE(isHeld());
+    first.signal(SIGSTOP);
+
+    WrenfoldProcess second;
+    ASSERT_TRUE(startCopyOnSession(second, session));
+    ASSERT_TRUE(second.waitFor({"[launch] wrenfold started"})) << second.errors();
+    first.signal(SIGCONT);
+    EXPECT_TRUE(first.endsCleanly()) << first.errors();
+    bool held = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !held && std::chrono::steady_clock::now() < deadline;) {
+        held = isHeld();
+        if (!held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(held) << "nobody holds the key: " << second.errors();
+    second.drain();
+    EXPECT_FALSE(second.wrote("注册失败")) << second.errors();
+    EXPECT_TRUE(second.endWith(SIGTERM)) << second.errors();
+    EXPECT_FALSE(isHeld()) << "let go as the copy quit";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -123,6 +124,31 @@ TEST_F(StatusMenuOnX, WithoutATrayARightClickOnEitherEmptyEndOfTheStripOpensTheS
     EXPECT_TRUE(becomes(otherMenuShown, false)) << app.errors();
 
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
+// The keys the status menu's rows show work while it is open: Ctrl+, opens the settings and Ctrl+Q quits.
+TEST_F(StatusMenuOnX, TheKeysItsRowsShowWorkWhileItIsOpen) {
+    ASSERT_TRUE(start()) << app.errors();
+    ASSERT_TRUE(app.waitFor({"no system tray"})) << app.errors();
+    const auto strip = shownGeometry("Wrenfold strip");
+    ASSERT_TRUE(strip) << app.errors();
+    // The bar's empty left end, where a right click opens the status menu.
+    const auto openMenu = [&] {
+        return click(strip->x + 20 + 4, strip->y + strip->height / 2, kRightButton) &&
+               becomes(statusMenuShown, true);
+    };
+    const auto tapWithCtrl = [&](int keysym) {
+        return user->send("tap " + std::to_string(keysym) + " " + std::to_string(XK_Control_L)) == "ok";
+    };
+    ASSERT_TRUE(openMenu()) << app.errors();
+    ASSERT_TRUE(tapWithCtrl(XK_comma));
+    EXPECT_TRUE(becomes(statusMenuShown, false)) << app.errors();
+    EXPECT_TRUE(becomes([](XvfbOpenboxSession& s) { return shownNamed(s, "General"); }, true))
+        << app.errors();
+
+    ASSERT_TRUE(openMenu()) << app.errors();
+    ASSERT_TRUE(tapWithCtrl(XK_q));
+    EXPECT_TRUE(app.endsCleanly()) << app.errors();
 }
 
 // A panel of another desktop with only a system tray (XEmbed), along the top of the screen, on a background
@@ -251,6 +277,20 @@ protected:
 
     std::optional<TrayPanel> tray;
 };
+
+// A tray that starts after the taskbar (the session starts its programs in any order) gets the status item.
+TEST_F(TrayAndProgram, ATrayThatComesLaterGetsTheStatusItem) {
+    ASSERT_TRUE(start()) << app.errors();
+    ASSERT_TRUE(app.waitFor({"no system tray"})) << app.errors();
+    tray.emplace(session, "#000000");
+    ASSERT_TRUE(tray->started());
+    EXPECT_TRUE(session.waitUntil([&] {
+        app.drain();
+        return embeddedWindowsOf(session, static_cast<std::uint32_t>(app.process.processId())).size() == 1;
+    })) << "the tray embedded no icon of the program: "
+        << app.errors();
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
 
 struct StatusItemInATray : TrayAndProgram, ::testing::WithParamInterface<const char*> {};
 

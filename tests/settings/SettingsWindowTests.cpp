@@ -236,6 +236,9 @@ TEST_F(SettingsWindowTest, TheRecorderShowsHeldModifiersAndReportsTheKey) {
 
     startRecording();
     EXPECT_EQ(recorder.labelText().toStdString(), "Press new shortcut…");
+    // It holds the keyboard while it records: a combination another program has taken for itself comes here
+    // too, as every key does, and not to that program.
+    EXPECT_EQ(QWidget::keyboardGrabber(), &recorder);
     // Events of a modifier key carry the state before them, as the window system sends them.
     sendKey(recorder, QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier);
     EXPECT_EQ(recorder.labelText().toStdString(), "Ctrl+Alt+");
@@ -247,11 +250,13 @@ TEST_F(SettingsWindowTest, TheRecorderShowsHeldModifiersAndReportsTheKey) {
     sendKey(recorder, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_EQ(recorder.labelText().toStdString(), "⌥⇧⌘D");
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
 
     startRecording();
     sendKey(recorder, QEvent::KeyPress, Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier);
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0], (StoredHotKeyShortcut{2, 2816, "⌥⇧⌘D"}));
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr) << "let go with the key it recorded";
     startRecording();
     sendKey(recorder, QEvent::KeyPress, Qt::Key_Backspace, Qt::ControlModifier);
     EXPECT_EQ(refused, 1);

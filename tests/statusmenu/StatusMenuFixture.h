@@ -56,6 +56,8 @@ struct StatusMenuFixture : ::testing::Test {
     std::vector<std::string> alerts;
     std::vector<bool> visibility;
     int closes = 0;
+    int settingsShown = 0;
+    int quits = 0;
     bool trusted = true;
     bool hotKeyRegistered = true;
     std::vector<StatusMenuController::ConnectedScreen> screens{{"UUID-A", "Built-in Display"}};
@@ -78,9 +80,9 @@ struct StatusMenuFixture : ::testing::Test {
                 .isAccessibilityTrusted = [this] { return trusted; },
                 .onShowDebugConsole = {},
                 .onExportDebugSnapshot = {},
-                .onShowSettings = {},
+                .onShowSettings = [this] { ++settingsShown; },
                 .onMenuVisibilityChanged = [this](bool visible) { visibility.push_back(visible); },
-                .onQuit = {},
+                .onQuit = [this] { ++quits; },
                 .hotKeyGlyphs = [] { return std::string("⌥⇧⌘D"); },
                 .isToggleHotKeyRegistered = [this] { return hotKeyRegistered; },
                 .connectedScreens = [this] { return screens; },

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QWindow>
 
@@ -21,7 +22,7 @@ TEST_F(StatusMenuViewTest, RowsThatChangeWhileTheMenuIsOpenKeepItsWindowUp) {
     screens = {{"UUID-A", "Built-in Display"}, {"UUID-B", "Monitor"}};
     make();
     controller->refreshConnectedScreens();
-    StatusMenuView view(*controller, false);
+    StatusMenuView view(*controller);
     QMenu& menu = view.menu();
     view.popUp({100, 100});
     QCoreApplication::processEvents();
@@ -53,6 +54,29 @@ TEST_F(StatusMenuViewTest, RowsThatChangeWhileTheMenuIsOpenKeepItsWindowUp) {
     EXPECT_EQ(submenus(), 1);
     QObject::disconnect(watch);
     view.close();
+}
+
+// The keys the rows show work while the menu is open: Ctrl+, opens the settings and Ctrl+Q quits, each
+// closing the menu as a click on its row would; a key no row shows leaves the menu open.
+TEST_F(StatusMenuViewTest, TheKeysItsRowsShowRunThemWhileItIsOpen) {
+    make();
+    StatusMenuView view(*controller);
+    QMenu& menu = view.menu();
+    const auto press = [&](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(&menu, &event);
+        platform.settle();
+    };
+    view.popUp({100, 100});
+    press(Qt::Key_W);
+    EXPECT_TRUE(menu.isVisible());
+    press(Qt::Key_Comma);
+    EXPECT_EQ(settingsShown, 1);
+    EXPECT_FALSE(menu.isVisible());
+    view.popUp({100, 100});
+    press(Qt::Key_Q);
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(menu.isVisible());
 }
 
 } // namespace

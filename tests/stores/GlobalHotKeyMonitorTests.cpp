@@ -79,6 +79,37 @@ TEST_F(HotKeyFixture, FailedRegistrationIsNotRetriedUntilTheShortcutChanges) {
     EXPECT_TRUE(service.isRegistered(kOther.keyCode, kOther.carbonModifiers));
 }
 
+// A copy that replaces an older one finds the key still held while the older copy quits: it takes the key
+// once that copy lets it go, and gives up (logging once) only when the key stays taken past the wait.
+TEST_F(HotKeyFixture, AKeyAnOlderCopyStillHoldsIsTakenOnceItIsLetGo) {
+    const Status taken{Kind::registrationFailed, -9878};
+    service.occupy(kDefault.keyCode, kDefault.carbonModifiers);
+    EXPECT_EQ(monitor->registerAtLaunch(platform.log, true), taken);
+    platform.run(1.0);
+    EXPECT_FALSE(monitor->isRegistered());
+    service.vacate(kDefault.keyCode, kDefault.carbonModifiers);
+    platform.run(GlobalHotKeyMonitor::kTakeOverRetryInterval);
+    EXPECT_TRUE(monitor->isRegistered());
+    EXPECT_TRUE(service.isRegistered(kDefault.keyCode, kDefault.carbonModifiers));
+    tap(kDefault);
+    platform.settle();
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(platform.log.messages().empty());
+
+    // Never let go: one failure logged after the wait, and no attempt after it.
+    monitor = std::make_unique<GlobalHotKeyMonitor>(kOther, service, platform.scheduler, [] {});
+    service.occupy(kOther.keyCode, kOther.carbonModifiers);
+    monitor->registerAtLaunch(platform.log, true);
+    platform.run(GlobalHotKeyMonitor::kTakeOverWait + 1.0);
+    const int attempts = service.registrationCount();
+    platform.run(5.0);
+    EXPECT_EQ(service.registrationCount(), attempts);
+    EXPECT_FALSE(monitor->isRegistered());
+    ASSERT_EQ(platform.log.messages().size(), 1u);
+    EXPECT_EQ(platform.log.messages()[0].rendered(),
+              "常驻切换全局快捷键注册失败：registrationFailed(-9878)，本次启动不重试");
+}
+
 TEST_F(HotKeyFixture, HandlerInstallFailureLeavesNothingInstalled) {
     service.failNextInstall(static_cast<HotKeyStatus>(-9860));
     EXPECT_EQ(monitor->registerHotKey(), (Status{Kind::handlerInstallFailed, -9860}));

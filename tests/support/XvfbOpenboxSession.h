@@ -5,7 +5,9 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <sys/uio.h>
 
 namespace wrenfold::testing {
 
@@ -178,6 +181,57 @@ public:
                 return window;
             window = parent;
         }
+    }
+
+    // Adds (or replaces) the RandR monitor `name` over the screen's area from (x, 0), as a display plugged in
+    // shows. `withOutput`: it takes the screen's one output, so RandR stops listing its own monitor of the
+    // whole screen. (This system's libxcb breaks the connection on its own call of this request, so the
+    // request is written out here.)
+    bool setMonitor(const std::string& name, int x, int width, int height, bool primary, bool withOutput) {
+        xcb_connection_t* c = connection_;
+        std::free(xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr));
+        xcb_randr_output_t output = XCB_NONE;
+        if (withOutput) {
+            auto* resources = xcb_randr_get_screen_resources_current_reply(
+                c, xcb_randr_get_screen_resources_current(c, root_), nullptr);
+            if (resources && xcb_randr_get_screen_resources_current_outputs_length(resources) > 0)
+                output = xcb_randr_get_screen_resources_current_outputs(resources)[0];
+            std::free(resources);
+            if (output == XCB_NONE)
+                return false;
+        }
+        struct {
+            std::uint8_t major, minor;
+            std::uint16_t length;
+            xcb_window_t window;
+            xcb_randr_monitor_info_t info;
+            xcb_randr_output_t output;
+        } request{};
+        request.minor = XCB_RANDR_SET_MONITOR;
+        request.window = root_;
+        request.info.name = atom(name);
+        request.info.primary = primary;
+        request.info.x = static_cast<std::int16_t>(x);
+        request.info.width = static_cast<std::uint16_t>(width);
+        request.info.height = static_cast<std::uint16_t>(height);
+        request.info.width_in_millimeters = 400;
+        request.info.height_in_millimeters = 250;
+        request.info.nOutput = withOutput ? 1 : 0;
+        request.output = output;
+        iovec part{&request, withOutput ? sizeof request : sizeof request - sizeof output};
+        xcb_protocol_request_t protocol{1, &xcb_randr_id, XCB_RANDR_SET_MONITOR, 1};
+        const unsigned sequence = xcb_send_request(c, XCB_REQUEST_CHECKED, &part, &protocol);
+        xcb_generic_error_t* error = xcb_request_check(c, xcb_void_cookie_t{sequence});
+        std::free(error);
+        return error == nullptr;
+    }
+
+    // Removes the RandR monitor `name`, as a display unplugged.
+    bool deleteMonitor(const std::string& name) {
+        xcb_generic_error_t* error =
+            xcb_request_check(connection_, xcb_randr_delete_monitor_checked(connection_, root_, atom(name)));
+        std::free(error);
+        return error == nullptr;
     }
 
     // Maps an ordinary window of the test's own, asking the window manager to maximize it.

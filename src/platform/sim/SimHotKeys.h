@@ -20,6 +20,8 @@ public:
 
     // Another application holds this combination: registering it answers hotKeyExists.
     void occupy(std::uint32_t keyCode, std::uint32_t modifiers) { occupied_.insert({keyCode, modifiers}); }
+    // The other application let the combination go.
+    void vacate(std::uint32_t keyCode, std::uint32_t modifiers) { occupied_.erase({keyCode, modifiers}); }
     void failNextInstall(HotKeyStatus status) { installFailure_ = status; }
 
     // The user presses or releases a combination. Delivered only when it is the registered hot key and a

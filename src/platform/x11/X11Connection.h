@@ -71,9 +71,10 @@ void internTogether(xcb_connection_t* connection,
 // value, never a crash.
 class X11Connection {
 public:
-    // What the desktop's connection hears of the root: its properties and its children's structure.
+    // What the desktop's connection hears of the root: its properties, its own structure (its monitors
+    // changing reconfigure it) and its children's.
     static constexpr std::uint32_t kDesktopRootEvents =
-        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     // Connects to `display` (the DISPLAY of the environment when null), hearing `rootEvents` of the root;
     // the error says why not.
     static std::expected<std::unique_ptr<X11Connection>, std::string>

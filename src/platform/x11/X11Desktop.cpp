@@ -230,10 +230,13 @@ X11Desktop::State::Change X11Desktop::State::changeOf(const x11::X11Event& event
             return {Change::Kind::title, e->window};
         return {Change::Kind::facts, e->window, groups};
     }
-    case XCB_CONFIGURE_NOTIFY:
-        return {Change::Kind::facts,
-                reinterpret_cast<const xcb_configure_notify_event_t*>(event.get())->window,
-                x11::factsChangedByStructure(type)};
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto window = reinterpret_cast<const xcb_configure_notify_event_t*>(event.get())->window;
+        // The root itself: its monitors changed (isScreenChange).
+        if (window == connection->root())
+            return {Change::Kind::other};
+        return {Change::Kind::facts, window, x11::factsChangedByStructure(type)};
+    }
     case XCB_MAP_NOTIFY:
         return {Change::Kind::facts, reinterpret_cast<const xcb_map_notify_event_t*>(event.get())->window,
                 x11::factsChangedByStructure(type)};
@@ -260,6 +263,11 @@ X11Desktop::State::Change X11Desktop::State::changeOf(const x11::X11Event& event
 
 bool X11Desktop::State::isScreenChange(const x11::X11Event& event) const {
     const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
+    // A monitor added, removed or moved without a change of outputs (RandR's own monitors, as a client sets
+    // them) reconfigures the root and sends no RandR event.
+    if (type == XCB_CONFIGURE_NOTIFY)
+        return reinterpret_cast<const xcb_configure_notify_event_t*>(event.get())->window ==
+               connection->root();
     const auto base = connection->randrEventBase();
     return base && (type == *base + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == *base + XCB_RANDR_NOTIFY);
 }

@@ -134,7 +134,7 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
         x11::FactGroups groups{};       // of a facts change, what it can change
     };
     Change changeOf(const x11::X11Event& event) const;
-    // A RandR event: the screens changed.
+    // A RandR event, or the root reconfigured by a change of its monitors: the screens changed.
     bool isScreenChange(const x11::X11Event& event) const;
     void syncClients(BatchReads& reads, Outbox& out);
     // Follows the listed windows in their order: the windows it did not follow yet, and those no longer
