@@ -120,7 +120,8 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
                                     .onCommitDrop = callbacks_.onCommitDrop,
                                     .onAppGapPresenceChange = callbacks_.onNaturalSizeChange,
                                     .render = render,
-                                    .heldPointer = services.heldPointer});
+                                    .heldPointer = services.heldPointer,
+                                    .hoverTrace = services.hoverTrace});
     animator_ = std::make_unique<StripChipAnimator>(
         StripChipAnimator::Services{.clock = services.clock,
                                     .scheduler = services.scheduler,
