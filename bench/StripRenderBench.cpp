@@ -270,7 +270,7 @@ void BM_StripPaintScrolled(benchmark::State& state) {
     StripBench bench(static_cast<int>(state.range(0)));
     const auto chips = bench.chips(bench.project());
     auto layout = bench.layout(chips);
-    layout.scroll(1600, layout.contentWidth / 2);
+    layout.scroll(1600, layout.contentWidth / 2, layout.slots.size());
     for (auto _ : state) {
         bench.paint(layout, chips);
     }

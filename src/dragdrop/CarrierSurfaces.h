@@ -24,9 +24,9 @@ public:
     virtual void retire() = 0;
     // Every panel closes for good (the orchestrator stops).
     virtual void close() = 0;
-    // Normally every panel lets the mouse through; while the pointer is over a flying image the active one
-    // takes presses, so the image can be taken back.
-    virtual void setAcceptsMouse(bool accepts) = 0;
+    // Normally every panel lets the mouse through; while an image flies the active one takes presses where
+    // the image is (`area`, screen coordinates), so the image can be taken back, and nowhere else.
+    virtual void setInputArea(std::optional<platform::Rect> area) = 0;
     // Receives a press taken by the active panel and the drag and release that follow it (screen points).
     virtual void
     setMouseHandler(std::function<void(platform::PointerEventKind, platform::Point)> handler) = 0;

@@ -215,17 +215,15 @@ std::optional<platform::Rect> DragController::flyingCarrierHitRect() const {
                           std::max(a.maxY(), b.maxY()) - minY);
 }
 
-// During a return flight the carrier takes presses only while the pointer is over the image, so a press
-// beside it reaches whatever lies below.
+// During a return flight the carrier takes presses only where the image is, following it frame by frame, so
+// a press beside it reaches whatever lies below.
 void DragController::startLandingGrab() {
     const auto update = [this] {
         if (!landing_) {
             endLandingGrab();
             return;
         }
-        const auto hit = flyingCarrierHitRect();
-        services_.carriers.setAcceptsMouse(services_.pointer && hit &&
-                                           hit->contains(services_.pointer->location()));
+        services_.carriers.setInputArea(flyingCarrierHitRect());
     };
     update();
     landingGrabTimer_ = services_.scheduler.every(kFrameInterval, update);
@@ -233,7 +231,7 @@ void DragController::startLandingGrab() {
 
 void DragController::endLandingGrab() {
     landingGrabTimer_.cancel();
-    services_.carriers.setAcceptsMouse(false);
+    services_.carriers.setInputArea(std::nullopt);
 }
 
 void DragController::carrierMouse(platform::PointerEventKind kind, platform::Point location) {

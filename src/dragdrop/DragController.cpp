@@ -448,6 +448,9 @@ void DragController::endDrag() {
     const DragPayload payload = *draggingPayload_;
     if (regrabOrigin_ && std::hypot(globalLocation_.x - regrabOrigin_->x,
                                     globalLocation_.y - regrabOrigin_->y) < kClickRadius) {
+        // Caught off the strip, the chip had its slot closed: the image flies back into it, and the click
+        // acts on the chip there.
+        reopenStripSlot(payload);
         teardown(startLanding(payload, folderZone(), false));
         traceHandoff("click", false);
         Q_EMIT carrierClicked(payload);
@@ -477,10 +480,8 @@ void DragController::endDrag() {
     if (!isOverDropZone_ && !conversion_ && payload.source == DragSource::strip && originStripSurfaceID_ &&
         activeStripSurfaceID_ && originStripSurfaceID_ != activeStripSurfaceID_)
         crossStripTarget = activeStripDisplayUUID_;
-    if (payload.source != DragSource::folder && stripSlotCollapsed_ && !endsInStash(payload)) {
-        stripSlotCollapsed_ = false;
-        publish();
-    }
+    if (!endsInStash(payload))
+        reopenStripSlot(payload);
     teardown(startLanding(payload, zone, true));
     if (crossStripTarget)
         traceHandoff("crossStrip");
@@ -516,6 +517,13 @@ void DragController::stash(const std::string& bundleID) {
         callbacks_.onCapsuleStashWillAdd(bundleID);
     stores_.drawer.add(bundleID);
     Q_EMIT capsuleStashed(bundleID);
+}
+
+void DragController::reopenStripSlot(const DragPayload& payload) {
+    if (payload.source != DragSource::folder && stripSlotCollapsed_) {
+        stripSlotCollapsed_ = false;
+        publish();
+    }
 }
 
 void DragController::resetStripClaim() {

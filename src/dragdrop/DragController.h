@@ -300,6 +300,8 @@ private:
     void installMonitors();
     FolderChipDropZone folderZone() const;
     bool endsInStash(const DragPayload& payload) const;
+    // A dropped chip lands in its slot: one closed while it was carried off the strip opens again.
+    void reopenStripSlot(const DragPayload& payload);
     std::optional<Landing> startLanding(const DragPayload& payload, FolderChipDropZone zone, bool mayStash);
     void teardown(std::optional<Landing> landing);
     void resetStripClaim();

@@ -84,7 +84,7 @@ std::optional<platform::Rect> CarrierPanels::activate(platform::Point screenPoin
         made->screenFrame = frame;
         made->panel = std::make_unique<TaskbarPanel>(TaskbarPanel::Kind::plain, QStringLiteral("carrier"),
                                                      TaskbarPanel::Role::dragCarrier, windowRoles_);
-        made->panel->setIgnoresMouseEvents(true);
+        made->panel->setInputArea(platform::Rect{});
         made->panel->setLevel(kCarrierLevel);
         made->canvas = new Canvas;
         made->canvas->onMouse = [this, frame](platform::PointerEventKind kind, QPointF local) {
@@ -145,11 +145,17 @@ void CarrierPanels::close() {
     surfaces_.clear();
 }
 
-void CarrierPanels::setAcceptsMouse(bool accepts) {
+void CarrierPanels::setInputArea(std::optional<platform::Rect> area) {
     for (auto& surface : surfaces_) {
-        const bool ignores = !(accepts && surface.get() == active_);
-        if (surface->panel->ignoresMouseEvents() != ignores)
-            surface->panel->setIgnoresMouseEvents(ignores);
+        // The panel covers its screen: its points count from the screen's top left, y down. Where it takes
+        // no clicks its window has an empty input area rather than the toolkit's flag, so a press it took
+        // keeps reaching it while the image is carried.
+        const platform::Rect& screen = surface->screenFrame;
+        surface->panel->setInputArea(area && surface.get() == active_
+                                         ? platform::Rect(area->minX() - screen.minX(),
+                                                          screen.maxY() - area->maxY(), area->width(),
+                                                          area->height())
+                                         : platform::Rect{});
     }
 }
 

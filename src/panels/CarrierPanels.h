@@ -30,7 +30,7 @@ public:
     void show(const CarrierSnapshot& snapshot, platform::Point center, double scale, double opacity) override;
     void retire() override;
     void close() override;
-    void setAcceptsMouse(bool accepts) override;
+    void setInputArea(std::optional<platform::Rect> area) override;
     void setMouseHandler(std::function<void(platform::PointerEventKind, platform::Point)> handler) override {
         mouseHandler_ = std::move(handler);
     }

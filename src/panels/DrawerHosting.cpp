@@ -262,9 +262,15 @@ void DrawerHosting::handleClickAway(const platform::PointerEvent& event, bool lo
         barPressOrigin_.reset();
         const TaskbarUnitPanels& unit = services_.unit;
         const bool onPlate = panel_ && panel_->frame().insetBy(kDrawerMargin, kDrawerMargin).contains(p);
-        const bool onCapsule = unit.capsule && unit.capsule->frame().insetBy(20, 20).contains(p);
-        if (onPlate || onCapsule)
-            return; // the drawer's own clicks, and the capsule's toggle
+        if (onPlate)
+            return; // the drawer's own clicks
+        // A secondary press anywhere else closes it, the capsule's (which opens the status menu) included.
+        if (event.kind == Kind::rightDown) {
+            close();
+            return;
+        }
+        if (unit.capsule && unit.capsule->frame().insetBy(20, 20).contains(p))
+            return; // the capsule's toggle
         // A left press on the strip closes the drawer only when it turns out to be a click, which only the
         // strip's own events tell.
         if (event.kind == Kind::leftDown && unit.dock && unit.dock->frame().contains(p)) {

@@ -153,6 +153,11 @@ void TaskbarPanel::setIgnoresMouseEvents(bool ignores) {
     setAttribute(Qt::WA_TransparentForMouseEvents, ignores);
 }
 
+void TaskbarPanel::setInputArea(std::optional<platform::Rect> area) {
+    inputArea_ = area;
+    publishInputArea();
+}
+
 void TaskbarPanel::setInputInset(std::optional<double> inset) {
     inputInset_ = inset;
     publishInputArea();
@@ -161,22 +166,30 @@ void TaskbarPanel::setInputInset(std::optional<double> inset) {
 void TaskbarPanel::publishInputArea() {
     if (!roles_ || !internalWinId())
         return;
-    std::optional<platform::Rect> area;
-    if (inputInset_) {
-        const qreal ratio = devicePixelRatioF();
+    const qreal ratio = devicePixelRatioF();
+    const QRect content = contentArea();
+    std::optional<std::vector<platform::Rect>> area;
+    if (inputArea_) {
+        // Whole pixels that hold the area, within the window.
+        const double minX = std::max(0.0, std::floor((content.x() + inputArea_->minX()) * ratio));
+        const double minY = std::max(0.0, std::floor((content.y() + inputArea_->minY()) * ratio));
+        const double maxX = std::min(width() * ratio, std::ceil((content.x() + inputArea_->maxX()) * ratio));
+        const double maxY = std::min(height() * ratio, std::ceil((content.y() + inputArea_->maxY()) * ratio));
+        area.emplace();
+        if (maxX > minX && maxY > minY)
+            area->emplace_back(minX, minY, maxX - minX, maxY - minY);
+    } else if (inputInset_) {
         const double inset = std::round(*inputInset_ * ratio);
-        const QRect content = contentArea();
-        area =
-            platform::Rect(std::round(content.x() * ratio) + inset, std::round(content.y() * ratio) + inset,
-                           std::max(0.0, std::round(content.width() * ratio) - 2 * inset),
-                           std::max(0.0, std::round(content.height() * ratio) - 2 * inset));
+        area = std::vector{platform::Rect(std::round(content.x() * ratio) + inset,
+                                          std::round(content.y() * ratio) + inset,
+                                          std::max(0.0, std::round(content.width() * ratio) - 2 * inset),
+                                          std::max(0.0, std::round(content.height() * ratio) - 2 * inset))};
     }
     if (area == publishedInputArea_ && windowNumber() == inputAreaWindow_)
         return;
     publishedInputArea_ = area;
     inputAreaWindow_ = windowNumber();
-    roles_->limitInput(windowNumber(),
-                       area ? std::optional(std::vector<platform::Rect>{*area}) : std::nullopt);
+    roles_->limitInput(windowNumber(), area);
 }
 
 void TaskbarPanel::setContent(QWidget* content) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace wrenfold {
 
@@ -55,6 +56,11 @@ public:
 
     bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
     void setIgnoresMouseEvents(bool ignores);
+
+    // The window takes clicks only in `area` (points, from the content's top left; an empty one: nowhere),
+    // and clicks elsewhere reach the windows under it: for a panel that draws a small image over a large
+    // window. None: as the inset says.
+    void setInputArea(std::optional<platform::Rect> area);
 
     // The panel takes clicks only `inset` points inside its edges, where it draws what takes them; clicks on
     // its transparent margins reach the windows under it. None takes them everywhere.
@@ -146,9 +152,10 @@ private:
     double alpha_ = 1;
     bool ignoresMouseEvents_ = false;
     std::optional<double> inputInset_;
-    // The input area last told and the window it was told for, in the window's pixels; none while it takes
-    // clicks everywhere.
-    std::optional<platform::Rect> publishedInputArea_;
+    std::optional<platform::Rect> inputArea_;
+    // The input area last told and the window it was told for, in the window's pixels (empty: nowhere); none
+    // while it takes clicks everywhere.
+    std::optional<std::vector<platform::Rect>> publishedInputArea_;
     platform::WindowNumber inputAreaWindow_ = 0;
     bool blursBehind_ = false;
     int collectionBehavior_ = 337;

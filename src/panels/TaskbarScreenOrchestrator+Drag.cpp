@@ -35,6 +35,17 @@ void TaskbarScreenOrchestrator::makeDragController() {
                                  .hoverTrace = services_.hoverTrace},
         DragController::Stores{services_.drawerStore, services_.messagingStore, *membership_}, providers);
     installDragControllerCallbacks();
+    QObject::connect(dragController_.get(), &DragController::changed, this,
+                     [this] { followDragForAutoHide(); });
+}
+
+void TaskbarScreenOrchestrator::followDragForAutoHide() {
+    const bool dragging = dragController_->draggingPayload().has_value();
+    if (dragging == dragInhibitsAutoHide_)
+        return;
+    dragInhibitsAutoHide_ = dragging;
+    for (auto& unit : units_)
+        unit.coordinator->setAutoHideInhibitor(EdgeAutoHideInhibitor::dragging, dragging);
 }
 
 void TaskbarScreenOrchestrator::installDragControllerCallbacks() {

@@ -182,6 +182,8 @@ TaskbarScreenOrchestrator::Unit TaskbarScreenOrchestrator::makeUnit(std::optiona
         services_, key ? TaskbarUnitPlacement::fixed(*key) : TaskbarUnitPlacement::followSettings());
     PanelCoordinator* unit = coordinator.get();
     unit->owner.dragController = dragController_.get();
+    if (dragInhibitsAutoHide_)
+        unit->setAutoHideInhibitor(EdgeAutoHideInhibitor::dragging, true);
     const QPointer<TaskbarScreenOrchestrator> weak(this);
     // A unit is torn down before it is released and never calls up afterwards; the guard covers a unit
     // outliving this orchestrator.

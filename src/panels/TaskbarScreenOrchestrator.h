@@ -114,6 +114,8 @@ private:
     std::unique_ptr<TaskbarPerDisplaySeedController> makeSeedController();
     void makeDragController();
     void installDragControllerCallbacks();
+    // A drag in progress keeps every unit shown under edge auto-hide, as an open drawer or menu does.
+    void followDragForAutoHide();
 
     bool hoverMonitorsWanted() const;
     void installHoverMonitors();
@@ -137,6 +139,7 @@ private:
     bool hasLoggedNoEventTaps_ = false;
     bool started_ = false;
     bool suspended_ = false;
+    bool dragInhibitsAutoHide_ = false;
     std::unique_ptr<TaskbarPerDisplaySeedController> seedController_;
     std::vector<QMetaObject::Connection> subscriptions_;
     platform::WorkspaceObservation screensObservation_;

@@ -16,7 +16,7 @@ namespace wrenfold {
 
 StripDropReceiver::StripDropReceiver(Services services)
     : services_(std::move(services)), dropInspector_(services_.workspace, services_.trash),
-      dropDelegate_(dropInspector_, services_.scheduler, services_.trash, nullptr),
+      dropDelegate_(dropInspector_, services_.scheduler, services_.trash, services_.hoverTrace),
       externalDrop_({.scheduler = services_.scheduler,
                      .frames = services_.frames,
                      .showTrash = [&settings = services_.stores.settings] { return settings.showTrash(); },

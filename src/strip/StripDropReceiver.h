@@ -21,6 +21,7 @@ namespace wrenfold {
 namespace platform {
 class Workspace;
 } // namespace platform
+class HoverTrace;
 class StripProjectionFeed;
 struct StripStores;
 
@@ -47,6 +48,8 @@ public:
         std::function<void()> render;
         // Where the pointer is while a mouse button is down; may be absent.
         std::function<std::optional<platform::Point>()> heldPointer = {};
+        // The developer's hover trace, which follows drags from outside; may be absent.
+        HoverTrace* hoverTrace = nullptr;
     };
 
     explicit StripDropReceiver(Services services);

@@ -155,7 +155,14 @@ std::optional<std::string> StripPointerInput::hoveredChipAt(platform::Point poin
         if (chips[i].kind == StripChip::Kind::divider || chips[i].kind == StripChip::Kind::dropGhost) {
             continue;
         }
-        hoverFrames_.push_back({chips[i].entryID, layout.slots[i].frame});
+        platform::Rect frame = layout.slots[i].frame;
+        // Only what shows of a chip scrolling under the folders and the Trash.
+        if (layout.scrolls(i) && frame.maxX() > layout.scrollingEndX()) {
+            if (frame.minX() >= layout.scrollingEndX())
+                continue;
+            frame.size.width = layout.scrollingEndX() - frame.minX();
+        }
+        hoverFrames_.push_back({chips[i].entryID, frame});
         hoverChipIndexes_.push_back(i);
     }
     // Between two chips the nearer one stays lit, so the hover does not flicker off in the gap.

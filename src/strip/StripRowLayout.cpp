@@ -36,13 +36,19 @@ void StripRowLayout::assign(const std::vector<std::pair<platform::SharedText, do
     }
     barSize = {x + metrics.inset, metrics.height};
     contentWidth = barSize.width;
+    pinnedFrom = slots.size();
+    scrollingEndX_ = contentWidth;
 }
 
-void StripRowLayout::scroll(double visibleWidth, double originX) {
+void StripRowLayout::scroll(double visibleWidth, double originX, std::size_t pinned) {
     barSize.width = std::clamp(visibleWidth, 0.0, contentWidth);
-    const double offset = std::clamp(originX, 0.0, scrollRange());
-    for (Slot& slot : slots) {
-        slot.frame.origin.x -= offset;
+    pinnedFrom = std::min(pinned, slots.size());
+    const double range = scrollRange();
+    const double offset = std::clamp(originX, 0.0, range);
+    // The pinned slots move left by all the row overflows, which ends them at the bar's right end.
+    scrollingEndX_ = pinnedFrom < slots.size() ? slots[pinnedFrom].frame.minX() - range : barSize.width;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        slots[i].frame.origin.x -= scrolls(i) ? offset : range;
     }
 }
 
@@ -51,7 +57,7 @@ std::optional<std::size_t> StripRowLayout::hitTest(platform::Point point) const 
         return std::nullopt; // a slot scrolled out of the bar
     }
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (slots[i].frame.contains(point)) {
+        if (slots[i].frame.contains(point) && !(scrolls(i) && point.x >= scrollingEndX_)) {
             return i;
         }
     }

@@ -43,6 +43,8 @@ struct StripRowLayout {
     platform::Size barSize;
     // The whole row's width, what the bar would need to show every slot.
     double contentWidth = 0;
+    // The first slot that stays in place while the row scrolls; the slots' count when every slot scrolls.
+    std::size_t pinnedFrom = 0;
 
     // `widths`: each slot's id and width, in order.
     static StripRowLayout make(const std::vector<std::pair<platform::SharedText, double>>& widths,
@@ -53,14 +55,22 @@ struct StripRowLayout {
                 const StripRowMetrics& metrics);
 
     // Shows the row in a bar `visibleWidth` wide (at most the row's width), scrolled `originX` points in
-    // (kept within the row): the slots move left by the scroll.
-    void scroll(double visibleWidth, double originX);
+    // (kept within the row): the slots move left by the scroll. The slots from `pinnedFrom` on (the folders
+    // and the Trash) stay at the bar's right end, and the others scroll in the room left of them.
+    void scroll(double visibleWidth, double originX, std::size_t pinnedFrom);
     // How far the row scrolls at most.
     double scrollRange() const { return std::max(0.0, contentWidth - barSize.width); }
+    // Whether the slot scrolls with the row, and where those slots end in the bar.
+    bool scrolls(std::size_t index) const { return index < pinnedFrom; }
+    double scrollingEndX() const { return scrollingEndX_; }
 
-    // The slot under a point of the strip's space; none between slots and outside the bar.
+    // The slot under a point of the strip's space; none between slots, outside the bar and where a scrolling
+    // slot passes under the pinned ones.
     std::optional<std::size_t> hitTest(platform::Point point) const;
     const Slot* slot(std::string_view id) const;
+
+private:
+    double scrollingEndX_ = 0;
 };
 
 } // namespace wrenfold

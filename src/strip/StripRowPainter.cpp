@@ -79,6 +79,20 @@ void paintChips(QPainter& painter, const StripRowPaint& row, const Clip& clip, c
                 continue; // a long row's chips far out of view cost nothing
             }
         }
+        // A scrolling chip passes under the folders and the Trash that stay at the bar's end.
+        const double end = row.layout.scrollingEndX();
+        if (row.layout.pinnedFrom < row.layout.slots.size() && row.layout.scrolls(i) &&
+            slot.right() + reach > end) {
+            if (slot.left() - reach >= end)
+                continue;
+            painter.save();
+            painter.setClipRect(
+                QRectF(visible.left() - reach, visible.top(), end - visible.left() + reach, visible.height()),
+                Qt::IntersectClip);
+            paintChip(painter, slot, row.chips[i], row, visible);
+            painter.restore();
+            continue;
+        }
         paintChip(painter, slot, row.chips[i], row, visible);
     }
     for (const auto& [chip, slot] : row.departing) {

@@ -64,6 +64,22 @@ void StripRowPresenter::letGoOfSpares() {
     framesGeneration_.reset();
 }
 
+std::size_t StripRowPresenter::pinnedZoneStart(const std::vector<StripChip>& chips) {
+    using Kind = StripChip::Kind;
+    const auto first = std::ranges::find_if(chips, [](const StripChip& chip) {
+        return chip.kind == Kind::pinnedFolder || chip.kind == Kind::trash;
+    });
+    auto start = static_cast<std::size_t>(first - chips.begin());
+    if (start == chips.size())
+        return start;
+    // A placeholder opened before its first folder, and the zone's divider, go with it.
+    if (start > 0 && chips[start - 1].kind == Kind::dropGhost)
+        --start;
+    if (start > 0 && chips[start - 1].kind == Kind::divider)
+        --start;
+    return start;
+}
+
 void StripRowPresenter::layOut(std::optional<double> hostedBarWidth) {
     const std::vector<StripChip>& chips = services_.feed.chips();
     const StripRowMetrics& metrics = services_.feed.metrics();
@@ -97,7 +113,7 @@ void StripRowPresenter::layOut(std::optional<double> hostedBarWidth) {
     }
     // Hosted in a panel narrower than the row, the row scrolls inside the bar the panel gives.
     if (hostedBarWidth) {
-        layout_.scroll(*hostedBarWidth, scrollOriginX_);
+        layout_.scroll(*hostedBarWidth, scrollOriginX_, pinnedZoneStart(chips));
         scrollOriginX_ = std::clamp(scrollOriginX_, 0.0, layout_.scrollRange());
     } else {
         scrollOriginX_ = 0;
@@ -282,7 +298,23 @@ void StripRowPresenter::setColorScheme(ColorScheme scheme) {
 }
 
 bool StripRowPresenter::wheel(const WheelEventInfo& event) {
-    return wheelScroll_.claims(event) && wheelScroll_.scrollWheel(event);
+    if (wheelScroll_.claims(event))
+        return wheelScroll_.scrollWheel(event);
+    // A mostly sideways motion the row follows itself, as a scroll area does: a touchpad's pixels as they
+    // are, a sideways wheel's notches as lines (positive to the left).
+    const double range = layout_.scrollRange();
+    if (range <= 0 || std::abs(event.deltaX) <= std::abs(event.deltaY))
+        return false;
+    constexpr double kLimit = WheelScrollInterceptor::kLineStepLimit;
+    const double step = event.hasPreciseDeltas
+                            ? -event.deltaX
+                            : std::clamp(-event.deltaX * WheelScrollInterceptor::kLineStep, -kLimit, kLimit);
+    const double target = std::clamp(scrollOriginX_ + step, 0.0, range);
+    if (target != scrollOriginX_) {
+        scrollOriginX_ = target;
+        services_.scrolled();
+    }
+    return true;
 }
 
 // What reaches past its slot shows in the 6 pt margin.

@@ -76,6 +76,9 @@ public:
     // Lays the row out and publishes its frames. `hostedBarWidth`: the bar the hosting panel gives, in which
     // the row scrolls; none for a strip on its own.
     void layOut(std::optional<double> hostedBarWidth);
+    // The first chip of the folders and the Trash at the row's end, which stay on screen while the chips
+    // before them scroll; the chips' count without them.
+    static std::size_t pinnedZoneStart(const std::vector<StripChip>& chips);
     // Lets go of what only spares the next layout work (the frame tables' lists, the row's widths and the
     // slot index), which then makes them afresh as for chips it has not laid out.
     void letGoOfSpares();

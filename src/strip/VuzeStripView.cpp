@@ -68,7 +68,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override {
         // Touchpads give pixels; a wheel gives eighths of a degree, 120 to a notch, which count as lines.
         const bool precise = !event->pixelDelta().isNull();
-        const QPointF delta = precise ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / 120;
+        QPointF delta = precise ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / 120;
+        // With Shift a wheel scrolls sideways, as the desktop's scroll areas do.
+        if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0)
+            delta = {delta.y(), 0};
         event->setAccepted(view_.wheel({.deltaX = delta.x(),
                                         .deltaY = delta.y(),
                                         .hasPreciseDeltas = precise,
@@ -120,7 +123,8 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
                                     .onCommitDrop = callbacks_.onCommitDrop,
                                     .onAppGapPresenceChange = callbacks_.onNaturalSizeChange,
                                     .render = render,
-                                    .heldPointer = services.heldPointer});
+                                    .heldPointer = services.heldPointer,
+                                    .hoverTrace = services.hoverTrace});
     animator_ = std::make_unique<StripChipAnimator>(
         StripChipAnimator::Services{.clock = services.clock,
                                     .scheduler = services.scheduler,

@@ -42,9 +42,9 @@ struct RecordingCarriers final : CarrierSurfaces {
         ++retires;
     }
     void close() override { closed = true; }
-    bool acceptsMouse = false;
+    std::optional<platform::Rect> inputArea;
     std::function<void(platform::PointerEventKind, platform::Point)> mouse;
-    void setAcceptsMouse(bool accepts) override { acceptsMouse = accepts; }
+    void setInputArea(std::optional<platform::Rect> area) override { inputArea = area; }
     void setMouseHandler(std::function<void(platform::PointerEventKind, platform::Point)> handler) override {
         mouse = std::move(handler);
     }

@@ -200,29 +200,30 @@ TEST_F(DragControllerTest, PressingTheFlyingImageTakesItBackAndAShortReleaseIsAC
     EXPECT_TRUE(drawer.bundleIDs().empty());
 }
 
-// The carrier takes the mouse only over the flying image; a press there takes the image back.
+// The carrier takes the mouse only where the flying image is, following it; a press there takes the image
+// back.
 TEST_F(DragControllerTest, APressOnTheFlyingImageThroughTheCarrierTakesItBack) {
     begin(stripChip(), {100, 20});
     drag.handlePointerMove({600, 300});
+    EXPECT_FALSE(carriers.inputArea); // carried: nowhere
     drag.setLandingAnchor(Owner::strip, platform::Rect(80, 0, 40, 40));
     drag.endDrag();
-    run(0.35); // the image slows down near its slot
+    run(0.2);
+    const auto earlier = carriers.inputArea;
+    ASSERT_TRUE(earlier);
+    run(0.15); // the image slows down near its slot
     const auto hit = drag.flyingCarrierHitRect();
     ASSERT_TRUE(hit);
-    pointer.warpTo({hit->maxX() + 30, hit->midY()});
-    run(0.02);
-    EXPECT_FALSE(carriers.acceptsMouse);
-    const auto now = *drag.flyingCarrierHitRect();
-    const platform::Point onImage{now.midX(), now.midY()};
-    pointer.warpTo(onImage);
-    run(0.02);
-    EXPECT_TRUE(carriers.acceptsMouse);
+    // The image's rectangle on screen as it is now, not the whole screen nor where it was.
+    ASSERT_TRUE(carriers.inputArea);
+    EXPECT_TRUE(carriers.inputArea->contains({hit->midX(), hit->midY()}));
+    EXPECT_LT(carriers.inputArea->width(), 2 * hit->width());
+    EXPECT_NE(carriers.inputArea, earlier);
 
-    carriers.mouse(platform::PointerEventKind::leftDown,
-                   {drag.flyingCarrierHitRect()->midX(), drag.flyingCarrierHitRect()->midY()});
+    carriers.mouse(platform::PointerEventKind::leftDown, {hit->midX(), hit->midY()});
     ASSERT_TRUE(drag.draggingPayload());
     EXPECT_FALSE(drag.landing());
-    EXPECT_FALSE(carriers.acceptsMouse);
+    EXPECT_FALSE(carriers.inputArea);
     run(DragController::kCatchUpDuration + DragController::kFrameInterval); // it eases into its pressed size
     EXPECT_EQ(carriers.shown->scale, DragController::kPressedScale);
     carriers.mouse(platform::PointerEventKind::dragged, {700, 400});

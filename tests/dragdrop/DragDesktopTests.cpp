@@ -20,6 +20,7 @@
 #include "support/DelegateDesktopTest.h"
 
 #include <QApplication>
+#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -391,6 +392,7 @@ struct FolderDragDesktopTest : DragDesktopTest {
     std::string beta = (platform.home.path() / "Beta").string();
 
     void SetUp() override {
+        platform.environment.set("VUZE_HOVER_TRACE", "1");
         std::filesystem::create_directory(alpha);
         std::filesystem::create_directory(beta);
         open(launch("com.example.editor"), "Notes");
@@ -407,6 +409,78 @@ struct FolderDragDesktopTest : DragDesktopTest {
         return *std::ranges::find(strip().chips(), "folder-" + path, &StripChip::entryID);
     }
 };
+
+// A folder dragged from another program over the pinned folders: the outer quarters of a folder chip pin it
+// there, with the gap opened where it will land, and the middle takes it into that folder; each step of the
+// drag is a line of the hover trace.
+TEST_F(FolderDragDesktopTest, AFolderFromOutsideIsPinnedWhereItHoversAmongTheFolders) {
+    const auto gamma = platform.home.path() / "Gamma";
+    std::filesystem::create_directory(gamma);
+    QWidget* canvas = nullptr;
+    for (auto* child : strip().findChildren<QWidget*>())
+        if (child->acceptDrops())
+            canvas = child;
+    ASSERT_NE(canvas, nullptr);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(gamma.string()))});
+    // Where a chip is now: an opened gap moves the chips after it.
+    const auto folder = [&](const std::string& path) {
+        return strip().frames().folderChipFrames.at("folder-" + path);
+    };
+    // The button is held through the drag, which may rest.
+    pointer.setButtonDown(true);
+    const auto hover = [&](QPointF at) {
+        pointer.warpTo(strip().frames().stripRootScreenRect.origin);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+        run(0.5);
+        return move.isAccepted();
+    };
+    QDragEnterEvent enter(QPoint(int(folder(alpha).minX() + 2), int(folder(alpha).midY())), Qt::CopyAction,
+                          &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &enter);
+    run(0.5);
+
+    struct Case {
+        const char* where;
+        std::function<QPointF()> at;
+        StripDropRouting::Target target;
+        std::optional<int> ghostIndex;
+    };
+    const std::vector<Case> cases{
+        {"alpha's left quarter",
+         [&] { return QPointF(folder(alpha).minX() + folder(alpha).width() * 0.1, folder(alpha).midY()); },
+         StripDropRouting::Pin{0}, 0},
+        {"alpha's middle", [&] { return QPointF(folder(alpha).midX(), folder(alpha).midY()); },
+         StripDropRouting::MoveInto{alpha}, std::nullopt},
+        {"beta's right quarter",
+         [&] { return QPointF(folder(beta).maxX() - folder(beta).width() * 0.1, folder(beta).midY()); },
+         StripDropRouting::Pin{2}, 2},
+    };
+    for (const auto& [where, at, target, ghostIndex] : cases) {
+        EXPECT_TRUE(hover(at())) << where;
+        const StripExternalDrop& drop = strip().externalDropState();
+        ASSERT_TRUE(drop.target()) << where;
+        EXPECT_EQ(*drop.target(), target) << where;
+        if (ghostIndex) {
+            ASSERT_TRUE(drop.ghost()) << where;
+            EXPECT_EQ(drop.ghost()->zone, StripDropGhost::Zone::folder) << where;
+            EXPECT_EQ(drop.ghost()->insertIndex, *ghostIndex) << where;
+        }
+    }
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(canvas, &leave);
+    run(0.5);
+
+    platform.settle();
+    std::ifstream file(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");
+    std::vector<std::string> phases;
+    for (std::string line; std::getline(file, line);)
+        if (const auto at = line.find(R"("kind":"extdrop","phase":")"); at != std::string::npos)
+            phases.push_back(line.substr(at + 26, line.find('"', at + 26) - at - 26));
+    EXPECT_EQ(phases,
+              (std::vector<std::string>{"entered", "updated", "updated", "updated", "updated", "exited"}));
+}
 
 TEST_F(FolderDragDesktopTest, AFolderChipDraggedAlongItsZoneTakesItsNewPlaceAndTheOrderIsKept) {
     const auto from = folderOnScreen(alpha);
@@ -541,6 +615,37 @@ TEST_F(DragDesktopTest, AChipCarriedAwayFromTheStripClosesItsSlotUntilItComesBac
     run(1.0);
 }
 
+// With edge auto-hide on, a chip carried away from the strip keeps the taskbar shown however long the drag
+// lasts, as an open drawer or menu does; once it is dropped the taskbar hides as usual.
+TEST_F(DragDesktopTest, ADragInProgressKeepsTheAutoHidingTaskbarShown) {
+    open(launch("com.example.editor"), "Notes");
+    auto& app = startDelegate();
+    app.settingsStore().setEdgeAutoHideDelay(0.5);
+    const auto chip = chipOnScreen(windowChipIDs().front());
+    const platform::Point from{chip.midX(), chip.midY()};
+    pointer.moveTo(from);
+    run(0.5);
+    ASSERT_TRUE(unit().panelsAreVisible());
+    strip().pointerMoved(onStrip(from));
+    strip().pointerPressed(onStrip(from));
+    platform::Point at = from;
+    for (int step = 1; step <= 10; ++step) {
+        at = {from.x, from.y + 30.0 * step};
+        pointer.moveTo(at);
+        strip().pointerMoved(onStrip(at));
+        run(0.02);
+    }
+    ASSERT_TRUE(drag().draggingPayload());
+    run(2.0);
+    EXPECT_TRUE(unit().panelsAreVisible());
+    EXPECT_TRUE(unit().visibilityState().autoHideInhibitors.contains(EdgeAutoHideInhibitor::dragging));
+
+    strip().pointerReleased(onStrip(at));
+    run(2.0);
+    EXPECT_FALSE(drag().draggingPayload());
+    EXPECT_FALSE(unit().panelsAreVisible());
+}
+
 // The carried image is the chip as the strip draws it, at the display's density, with a 6 pt margin.
 TEST_F(DragDesktopTest, TheCarriedImageOfAMessagingChipIsTheChipAtTheDisplaysDensity) {
     open(launch("com.example.chat"), "Inbox");
@@ -584,6 +689,49 @@ TEST_F(DragDesktopTest, AClickOnAMessagingChipsFlyingImageTogglesItsWindow) {
     clickFlyingCarrier();
     run(1.0);
     EXPECT_TRUE(desktop.window(inbox)->minimized);
+}
+
+// After a drop the carrier over the whole screen takes clicks only where its flying image is, so a click
+// beside the image reaches the windows below; a click on the image acts on its window chip.
+TEST_F(DragDesktopTest, TheFlyingImageAloneTakesClicksAndAClickOnItTogglesItsWindow) {
+    const auto editor = launch("com.example.editor");
+    const auto notes = open(editor, "Notes");
+    desktop.activateApplication(editor);
+    startDelegate();
+    const auto chip = chipOnScreen(windowChipIDs().front());
+    dragOnStrip({chip.midX(), chip.midY()}, {chip.midX() + 30, chip.maxY() + 60});
+    ASSERT_TRUE(drag().landing());
+    std::optional<platform::Rect> hit;
+    for (int frame = 0; frame < 10 && !hit; ++frame) {
+        run(1.0 / 60);
+        hit = drag().flyingCarrierHitRect();
+    }
+    ASSERT_TRUE(hit);
+    const TaskbarPanel* panel = carrier();
+    ASSERT_NE(panel, nullptr);
+    const auto input = windowRoles.inputArea(panel->windowNumber());
+    ASSERT_TRUE(input.has_value()) << "the carrier takes clicks over the whole screen";
+    ASSERT_EQ(input->size(), 1U);
+    const platform::Rect& frame = panel->frame();
+    const platform::Point image{hit->midX() - frame.minX(), frame.maxY() - hit->midY()};
+    EXPECT_TRUE(input->front().contains(image));
+    EXPECT_LT(input->front().width(), 2 * hit->width());
+    EXPECT_LT(input->front().height(), 2 * hit->height());
+    ASSERT_FALSE(desktop.window(notes)->minimized);
+
+    // Pressed and released on the image, as the window system delivers it to the carrier.
+    QWidget& content = *panel->content();
+    const QPointF at(image.x, image.y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, content.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&content, &press);
+    EXPECT_FALSE(drag().landing()) << "the press took the image back";
+    QMouseEvent release(QEvent::MouseButtonRelease, at, content.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&content, &release);
+    run(1.0);
+    EXPECT_TRUE(desktop.window(notes)->minimized);
+    EXPECT_EQ(carrier(), nullptr);
 }
 
 // A drawer icon that became a strip chip: a click on its flying image acts on that chip, launching it.

@@ -17,6 +17,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <functional>
+#include <vector>
+
 namespace wrenfold {
 namespace {
 
@@ -50,6 +53,49 @@ TEST_F(PanelInputTest, ASecondaryClickOnTheCapsuleOpensTheStatusMenu) {
     ASSERT_NE(app.statusMenu().statusMenuView(), nullptr);
     EXPECT_TRUE(app.statusMenu().statusMenuView()->menu().isVisible());
     EXPECT_TRUE(app.statusMenu().statusMenuController().isPresentedFromTaskbar);
+    app.statusMenu().statusMenuView()->close();
+}
+
+// A secondary press outside the drawer's plate closes the open drawer, on the capsule (where it opens the
+// status menu) as anywhere else; a press on the plate, or the capsule's own left press, leaves it to them.
+TEST_F(PanelInputTest, ASecondaryPressOutsideThePlateClosesTheOpenDrawer) {
+    auto& app = launched();
+    PanelCoordinator& unit = firstUnit(app);
+    using Kind = platform::PointerEventKind;
+    const auto middle = [](const TaskbarPanel* panel) {
+        return platform::Point{panel->frame().midX(), panel->frame().midY()};
+    };
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::function<platform::Point()> where;
+        bool staysOpen;
+    };
+    const std::vector<Case> cases{
+        {"right press on the capsule", Kind::rightDown, [&] { return middle(unit.capsulePanel()); }, false},
+        {"right press on the strip", Kind::rightDown, [&] { return middle(unit.dockPanel()); }, false},
+        {"right press on the plate", Kind::rightDown, [&] { return middle(unit.drawerPanel()); }, true},
+        {"left press on the capsule", Kind::leftDown, [&] { return middle(unit.capsulePanel()); }, true},
+    };
+    for (const auto& [what, kind, where, staysOpen] : cases) {
+        if (!unit.drawerWantsOpen())
+            unit.toggleDrawer();
+        run(0.5);
+        ASSERT_TRUE(unit.drawerWantsOpen()) << what;
+        pointer.send({kind, where()}, platform::PointerMonitorScope::local);
+        run(0.5);
+        EXPECT_EQ(unit.drawerWantsOpen(), staysOpen) << what;
+    }
+
+    // On screen: the capsule's secondary click opens the status menu and the drawer goes.
+    ASSERT_TRUE(unit.drawerWantsOpen());
+    QWidget& capsule = *unit.capsulePanel()->content();
+    pointer.send({Kind::rightDown, middle(unit.capsulePanel())}, platform::PointerMonitorScope::local);
+    rightClick(capsule, QRectF(capsule.rect()).center());
+    ASSERT_NE(app.statusMenu().statusMenuView(), nullptr);
+    EXPECT_TRUE(app.statusMenu().statusMenuView()->menu().isVisible());
+    run(0.5);
+    EXPECT_FALSE(unit.drawerWantsOpen());
     app.statusMenu().statusMenuView()->close();
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWheelEvent>
+
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QWidget>
@@ -231,6 +234,46 @@ struct Overflow : StripDesktopTest {
     }
 };
 
+// The Trash (and the folders beside it) stays at the bar's right end while the chips scroll in the
+// room left of it: a chip passing under it is neither hit nor hovered there.
+TEST_F(Overflow, TheTrashStaysOnScreenWhileTheChipsScrollUnderIt) {
+    const auto& layout = strip->rowLayout();
+    showBar(300);
+    const auto* trashSlot = layout.slot("trash");
+    ASSERT_NE(trashSlot, nullptr);
+    const platform::Rect before = trashSlot->frame;
+    EXPECT_GT(before.minX(), 0);
+    EXPECT_LE(before.maxX(), 300);
+    const platform::Point onTrash{before.midX(), before.midY()};
+    const auto trashIndex = static_cast<std::size_t>(trashSlot - layout.slots.data());
+    EXPECT_EQ(layout.hitTest(onTrash), trashIndex);
+
+    for (int step = 0; step < 4; ++step) {
+        strip->wheel({.deltaX = 0, .deltaY = 1});
+        EXPECT_EQ(layout.slot("trash")->frame, before);
+        EXPECT_EQ(layout.hitTest(onTrash), trashIndex); // not a chip scrolled under it
+    }
+    strip->pointerMoved(onTrash);
+    EXPECT_EQ(strip->hoveredEntryID(), "trash");
+
+    // A sideways wheel, and a wheel with Shift held, scroll the row too.
+    QWidget* canvas = nullptr;
+    for (auto* child : strip->findChildren<QWidget*>())
+        if (child->acceptDrops())
+            canvas = child;
+    ASSERT_NE(canvas, nullptr);
+    const double origin = strip->scrollOriginX();
+    const QPointF at(50, 20);
+    QWheelEvent sideways(at, canvas->mapToGlobal(at), {}, QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &sideways);
+    EXPECT_EQ(strip->scrollOriginX(), origin + 56);
+    QWheelEvent shifted(at, canvas->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::ShiftModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &shifted);
+    EXPECT_EQ(strip->scrollOriginX(), origin);
+}
+
 TEST_F(Overflow, TheRowScrollsWithAMostlyVerticalWheelWithinItsEnds) {
     const auto& layout = strip->rowLayout();
     const double content = layout.contentWidth;
@@ -248,12 +291,13 @@ TEST_F(Overflow, TheRowScrollsWithAMostlyVerticalWheelWithinItsEnds) {
     // Nothing beyond the bar is hit, though a slot lies there.
     EXPECT_FALSE(layout.hitTest({310, first.midY()}));
 
-    // Scrolling stops at the ends; a mostly sideways motion is left to others.
+    // Scrolling stops at the ends; a mostly sideways motion moves the row itself, positive to the left.
     for (int i = 0; i < 40; ++i) {
         strip->wheel({.deltaX = 0, .deltaY = 3});
     }
     EXPECT_EQ(strip->scrollOriginX(), content - 300);
-    EXPECT_FALSE(strip->wheel({.deltaX = 5, .deltaY = 1}));
+    EXPECT_TRUE(strip->wheel({.deltaX = 5, .deltaY = 1}));
+    EXPECT_EQ(strip->scrollOriginX(), content - 300 - 120);
     EXPECT_TRUE(strip->wheel({.deltaX = 0, .deltaY = -1000, .hasPreciseDeltas = true}));
     EXPECT_EQ(strip->scrollOriginX(), 0);
 
@@ -265,6 +309,8 @@ TEST_F(Overflow, TheRowScrollsWithAMostlyVerticalWheelWithinItsEnds) {
 
 TEST_F(Overflow, AChipCutByTheBarsEdgeFadesOutTowardsIt) {
     strip->setColorScheme(ColorScheme::light);
+    delegate->settingsStore().setShowTrash(false); // the row's chips reach the bar's end
+    run(0.5);
     // The bar ends in the middle of the fourth icon.
     const auto icon = strip->rowLayout().slots[3].frame;
     showBar(icon.midX());

@@ -31,7 +31,7 @@ struct ScrolledRow {
             widths.emplace_back(chips.back().entryID, 40);
         }
         layout = StripRowLayout::make(widths, metrics);
-        layout.scroll(400, 600);
+        layout.scroll(400, 600, layout.slots.size());
     }
 
     void paint(const std::function<ChipMotion(const StripChip&)>& motion,
