@@ -201,4 +201,32 @@ TEST(X11WindowLift, AWindowOfSteppedHeightsIsLiftedToAStepAboveTheStripAndPutBac
     EXPECT_EQ(restored->y, stretched.y);
 }
 
+// A lifted window that goes full screen and comes back is still followed: lifted again above the strip that
+// came back with it, and put back at quit.
+TEST(X11WindowLift, ALiftedWindowBackFromFullScreenIsStillFollowed) {
+    XvfbOpenboxSession session({"1600x1000"});
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    X11TestClient client(session.display().toStdString());
+    WrenfoldProcess app;
+    ASSERT_TRUE(startWithLift(app, session));
+    const auto id = openMapped(session, client, "away and back");
+    ASSERT_FALSE(id.empty());
+    const Frame stretched{10, 10, kScreenWidth - 20, kScreenHeight - 10};
+    ASSERT_EQ(client.send(frameCommand(id, stretched)), "ok");
+    const auto lifted = waitForFrame(session, app, client, id, endsAboveTheStrip);
+    ASSERT_TRUE(lifted && endsAboveTheStrip(*lifted)) << app.errors();
+
+    ASSERT_EQ(client.send("fullscreen " + id + " 1"), "ok");
+    ASSERT_TRUE(session.waitUntil([&] { return !stripShown(session); })) << app.errors();
+    ASSERT_EQ(client.send("fullscreen " + id + " 0"), "ok");
+    ASSERT_TRUE(session.waitUntil([&] { return stripShown(session); })) << app.errors();
+    const auto again = waitForFrame(session, app, client, id, endsAboveTheStrip);
+    EXPECT_TRUE(again && endsAboveTheStrip(*again)) << app.errors();
+
+    ASSERT_TRUE(app.endWith(SIGTERM)) << app.errors();
+    const auto restored = parseFrame(client.send("geometry " + id));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->bottom(), kScreenHeight) << app.errors();
+}
+
 } // namespace
