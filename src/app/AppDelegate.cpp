@@ -37,6 +37,7 @@
 #include "settings/SettingsAssembly.h"
 #include "stacks/StackPopupAssembly.h"
 #include "stacks/StackPopupCoordinator.h"
+#include "statusmenu/ScrollReverserMonitor.h"
 #include "statusmenu/StatusMenuAssembly.h"
 #include "stores/AppMembershipController.h"
 #include "stores/AppSettingsStore.h"
@@ -547,6 +548,12 @@ SettingsAssembly& AppDelegate::settings() {
             [weak] {
                 if (const auto self = weak.lock())
                     self->statusMenu().showWelcomeWindow();
+            },
+        .scrollReversalReachesAnyDevice =
+            [weak] {
+                const auto self = weak.lock();
+                const auto* reverser = self ? self->statusMenu().scrollReverser() : nullptr;
+                return reverser && reverser->reachesAnyDevice();
             },
         .requestTermination =
             [weak] {

@@ -249,7 +249,8 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
                                                    platform::X11PointerState::Hearing::later);
         });
     pointer_ = std::move(hostPointer);
-    eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
+    eventTaps_ = std::make_unique<platform::X11EventTaps>(
+        std::string(), *scheduler_, *log_, paths_->applicationSupport() / "Reversed Wheels.json");
     // The folder a file manager's window shows, as it tells the accessibility bus (asked only when a preview
     // needs it, on the preview's queue).
     windowLocations_ = std::make_unique<platform::AtspiWindowLocations>(QDBusConnection::sessionBus(), *log_);

@@ -58,7 +58,9 @@ bool frontmostWindowFillsScreen(platform::WindowServer& server, platform::Pid ow
     if (!list)
         return false;
     const auto candidate = LiftScanning::frontmostLargeWindow(*list, screenCGFrame, ownPID);
-    return candidate && fills(candidate->quartzFrame, screenCGFrame);
+    // A window the window manager frames may be stretched over the whole display as an ordinary window is:
+    // only content from edge to edge is full screen.
+    return candidate && !candidate->framed && fills(candidate->quartzFrame, screenCGFrame);
 }
 
 FullscreenProbeOutcome probeFocusedWindow(const AXWindowReader& reader, platform::WindowServer& server,
@@ -87,8 +89,9 @@ FullscreenProbeOutcome probeFocusedWindow(const AXWindowReader& reader, platform
         return windowed;
     if (fills(*frame, screenCGFrame)) {
         const auto number = reader.windowID(window, 1);
-        const auto layer = number ? windowServerLayer(server, *number) : std::nullopt;
-        if (layer && *layer < 0)
+        const auto entry = number ? entryOf(server, *number) : std::nullopt;
+        // Below the applications (a desktop), or in a frame of the window manager's: an ordinary window.
+        if (entry && (entry->layer < 0 || entry->framed))
             return windowed;
         return {FullscreenProbeVerdict::fullscreen, number};
     }

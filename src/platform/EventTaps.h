@@ -33,6 +33,8 @@ public:
     virtual ~ScrollTap() = default;
     virtual void setEnabled(bool enabled) = 0;
     virtual bool isEnabled() const = 0;
+    // False while the tap can change nothing of the session (no device it acts on is connected).
+    virtual bool reachesAnyDevice() const { return true; }
 };
 
 // The kinds of input a listening tap sees, numbered as the system numbers them.
@@ -95,6 +97,8 @@ public:
     virtual ~InputTap() = default;
     virtual void setEnabled(bool enabled) = 0;
     virtual bool isEnabled() const = 0;
+    // False while the tap can change nothing of the session (no device it acts on is connected).
+    virtual bool reachesAnyDevice() const { return true; }
 };
 
 // Session-wide input taps.

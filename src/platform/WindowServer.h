@@ -68,6 +68,11 @@ struct WindowListEntry {
     std::optional<std::string> ownerName;
     std::optional<std::string> name;
     bool isOnscreen = false;
+    // The window manager draws a frame (title bar, borders) around the window's own content, counted in
+    // `bounds`.
+    bool framed = false;
+    // The steps in which the window takes heights (a terminal's text rows); 0 when it takes any.
+    std::uint16_t heightIncrement = 0;
     double alpha = 1;
     Rect bounds;
 

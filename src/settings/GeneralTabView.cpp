@@ -98,7 +98,12 @@ GeneralTabView::GeneralTabView(SettingsWindowContent& content, QWidget* parent)
     shortcutLayout->addWidget(recorder_);
     card->addRow(settingsText("Show/hide taskbar shortcut"), shortcut);
 
-    auto* scrollTitle = new QWidget;
+    auto* scrollLeading = new QWidget;
+    auto* scrollLeadingLayout = new QVBoxLayout(scrollLeading);
+    scrollLeadingLayout->setContentsMargins(0, 0, 0, 0);
+    scrollLeadingLayout->setSpacing(2);
+    auto* scrollTitle = new QWidget(scrollLeading);
+    scrollLeadingLayout->addWidget(scrollTitle);
     auto* scrollTitleLayout = new QHBoxLayout(scrollTitle);
     scrollTitleLayout->setContentsMargins(0, 0, 0, 0);
     scrollTitleLayout->setSpacing(6);
@@ -115,7 +120,11 @@ GeneralTabView::GeneralTabView(SettingsWindowContent& content, QWidget* parent)
     scrollReverser_ = new SettingsSwitch;
     connect(scrollReverser_, &SettingsSwitch::toggled, this,
             [this](bool on) { content_.setScrollReverserEnabled(on); });
-    card->addRow(scrollTitle, scrollReverser_);
+    noScrollDevice_ = SettingsFormCard::makeLabel(settingsText("No connected mouse supports reversing."), 11,
+                                                  true, scrollLeading);
+    noScrollDevice_->setWordWrap(true);
+    scrollLeadingLayout->addWidget(noScrollDevice_);
+    card->addRow(scrollLeading, scrollReverser_);
 
     auto* guideRow = new QHBoxLayout;
     guideRow->addStretch(1);
@@ -145,6 +154,8 @@ void GeneralTabView::sync() {
         const QSignalBlocker blocker(scrollReverser_);
         scrollReverser_->setChecked(model.scrollReverserEnabled);
     }
+    noScrollDevice_->setVisible(model.showsNoScrollDevice);
+    setupGuide_->setVisible(model.showsSetupGuide);
     syncPopover(model.showsScrollReverserHelp);
 }
 

@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QFrame;
+class QLabel;
 class QPushButton;
 class QToolButton;
 
@@ -27,6 +28,8 @@ public:
     HotKeyRecorderView& recorder() { return *recorder_; }
     SettingsSwitch& scrollReverserSwitch() { return *scrollReverser_; }
     QToolButton& scrollReverserHelpButton() { return *help_; }
+    // Says that no connected mouse can be reversed, while that is so and the switch is on.
+    QLabel& noScrollDeviceNote() { return *noScrollDevice_; }
     QPushButton& setupGuideButton() { return *setupGuide_; }
     // The help popover while it is open.
     QFrame* helpPopover() const { return popover_; }
@@ -43,6 +46,7 @@ private:
     HotKeyRecorderView* recorder_;
     SettingsSwitch* scrollReverser_;
     QToolButton* help_;
+    QLabel* noScrollDevice_;
     QPushButton* setupGuide_;
     QFrame* popover_ = nullptr;
 };

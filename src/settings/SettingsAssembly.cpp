@@ -93,6 +93,7 @@ SettingsWindowController& SettingsAssembly::settingsWindowController() {
         .relaunch =
             [launcher = services_.launcher, program = services_.bundlePath / "wrenfold",
              quit = services_.requestTermination] { InterfaceLanguage::relaunch(launcher, program, quit); },
+        .scrollReversalReachesAnyDevice = services_.scrollReversalReachesAnyDevice,
     };
     settingsWindowController_ = std::make_unique<SettingsWindowController>(
         std::move(services), services_.settings, settingsCoordinator(), services_.showWelcomeGuide,

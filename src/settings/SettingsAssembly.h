@@ -62,6 +62,8 @@ public:
         std::function<CollectDiagnosticsHandler()> collectDiagnostics;
         std::function<std::string(const std::string& bundleID)> appDisplayName;
         std::function<void()> showWelcomeGuide;
+        // Whether the running scroll reversal reaches a device, said beside its switch.
+        std::function<bool()> scrollReversalReachesAnyDevice;
         // The one way to quit.
         std::function<void()> requestTermination;
         // Puts the show/hide hot key on a new shortcut.

@@ -22,6 +22,10 @@ struct GeneralTabModel {
     bool showsResetShortcut = false;
     bool scrollReverserEnabled = false;
     bool showsScrollReverserHelp = false;
+    // Beside the switch while it is on and no connected device can be reversed.
+    bool showsNoScrollDevice = false;
+    // The guide is about the native Vuze: without it there is nothing to guide.
+    bool showsSetupGuide = true;
     bool operator==(const GeneralTabModel&) const = default;
 };
 

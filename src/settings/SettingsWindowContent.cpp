@@ -60,6 +60,9 @@ GeneralTabModel SettingsWindowContent::generalTab() const {
         .showsResetShortcut = shortcut.has_value(),
         .scrollReverserEnabled = store.scrollReverserEnabled(),
         .showsScrollReverserHelp = showsScrollReverserHelp_,
+        .showsNoScrollDevice = store.scrollReverserEnabled() && services_.scrollReversalReachesAnyDevice &&
+                               !services_.scrollReversalReachesAnyDevice(),
+        .showsSetupGuide = objects_.coordinator.nativeVuzePreferencesService().isPresent(),
     };
 }
 

@@ -46,6 +46,8 @@ struct SettingsWindowServices {
     std::function<std::vector<std::filesystem::path>()> chooseAttachmentFiles;
     // Starts the application again in a moment and quits this copy.
     std::function<void()> relaunch;
+    // Whether the scroll reversal that runs reaches a device; none counts as reaching one.
+    std::function<bool()> scrollReversalReachesAnyDevice;
 };
 
 } // namespace wrenfold

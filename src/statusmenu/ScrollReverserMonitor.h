@@ -39,6 +39,8 @@ public:
     void stop();
     // True only while a tap exists and is switched on.
     bool isRunning() const;
+    // False without a tap, or while the tap reaches no connected device.
+    bool reachesAnyDevice() const { return tap_ && tap_->reachesAnyDevice(); }
 
 private:
     void reverse(platform::ScrollWheelEvent& event);

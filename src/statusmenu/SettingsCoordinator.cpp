@@ -83,6 +83,11 @@ void SettingsCoordinator::refreshNativeVuzeState(std::function<void(bool)> compl
 void SettingsCoordinator::applyNativeVuzePreferences(std::optional<double> delay,
                                                      bool usesScaleMinimizeEffect, bool minimizesIntoAppIcon,
                                                      std::function<void(VuzeApplyResult)> completion) {
+    // Nothing to write, and no delay of a Vuze that is not there to store.
+    if (!nativeVuze_.isPresent()) {
+        completion({store_.nativeVuzeAutoHideDelay(), std::nullopt});
+        return;
+    }
     if (nativeVuze_.isSandboxed()) {
         completion({store_.nativeVuzeAutoHideDelay(),
                     NativeVuzePreferencesError{NativeVuzePreferencesError::Kind::sandboxed, {}, 0}});

@@ -128,6 +128,9 @@ void StatusMenuAssembly::showWelcomeIfNeeded() {
 }
 
 void StatusMenuAssembly::showWelcomeWindow() {
+    // The guide is about the native Vuze alone.
+    if (!services_.settingsCoordinator().nativeVuzePreferencesService().isPresent())
+        return;
     if (welcomeWindow_) {
         welcomeWindow_->raise();
         welcomeWindow_->activateWindow();

@@ -46,6 +46,10 @@ std::optional<std::pair<WindowKey, Rect>> passesBasics(const WindowListEntry& en
     return std::pair{*key, bounds};
 }
 
+WindowLiftCGCandidate candidateOf(const WindowListEntry& entry, const WindowKey& key) {
+    return {key, entry.bounds, entry.framed, static_cast<double>(entry.heightIncrement)};
+}
+
 // Compared in tenths, so that a width of exactly 0.7 of the screen (1008 of 1440, where 0.7 × 1440 comes out
 // just below 1008) is not counted as wide.
 bool isWide(const Rect& bounds, const Rect& rect) {
@@ -71,7 +75,7 @@ std::optional<WindowLiftCGCandidate> liftCandidate(const std::vector<WindowListE
               WindowLiftAvoidance::isTileFrame(
                   WindowLiftAvoidance::convert(bounds, context.primaryScreenHeight), context.geometry, 12)));
         if (qualifies)
-            return WindowLiftCGCandidate{key, bounds};
+            return candidateOf(entry, key);
     }
     return std::nullopt;
 }
@@ -81,7 +85,7 @@ std::optional<WindowLiftCGCandidate> frontmostLargeWindow(const std::vector<Wind
     for (const auto& entry : list) {
         if (const auto basics = passesBasics(entry, rect, excludedPID);
             basics && isWide(basics->second, rect))
-            return WindowLiftCGCandidate{basics->first, basics->second};
+            return candidateOf(entry, basics->first);
     }
     return std::nullopt;
 }

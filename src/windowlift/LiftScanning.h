@@ -23,6 +23,9 @@ class LiftTask;
 struct WindowLiftCGCandidate {
     WindowLiftAvoidance::WindowKey key;
     platform::Rect quartzFrame;
+    // The window list's word on the window's frame and the heights it takes (WindowListEntry).
+    bool framed = false;
+    double heightIncrement = 0;
     bool operator==(const WindowLiftCGCandidate&) const = default;
 };
 

@@ -188,6 +188,14 @@ std::optional<Rect> liftTarget(const Rect& frame, const Geometry& geometry, bool
     return liftedFrame(frame, bottom);
 }
 
+std::optional<Rect> liftedInSteps(const Rect& target, const Rect& frame, double increment) {
+    if (!(increment > 1) || !finite(increment))
+        return target;
+    // A cut of a whole number of steps is not taken for one step more by a rounding error.
+    const double steps = std::ceil((frame.height() - target.height()) / increment - 1e-6);
+    return liftedFrame(frame, frame.maxY() - (frame.height() - steps * increment));
+}
+
 std::optional<Rect> liftedFrame(const Rect& frame, double bottom) {
     if (!isUsableRect(frame) || !finite(bottom))
         return std::nullopt;

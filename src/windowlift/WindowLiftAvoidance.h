@@ -162,6 +162,10 @@ bool isZoomedFrame(const Rect& frame, const Geometry& geometry);
 std::optional<Rect> liftTarget(const Rect& frame, const Geometry& geometry, bool includesTiles,
                                double clearance);
 std::optional<Rect> liftedFrame(const Rect& frame, double bottom);
+// The lifted frame of a window that takes heights only in steps of `increment` from its own (a terminal's
+// text rows): `target` shortened further, to the first such height at or below it, the top edge kept. None
+// when no such height is left; `target` itself when every height is taken (an increment of 1 or less).
+std::optional<Rect> liftedInSteps(const Rect& target, const Rect& frame, double increment);
 
 // ---- Session decisions
 

@@ -59,9 +59,11 @@ void WindowLiftAvoidanceController::handleContextsChange(
     scanInFlight_ = false;
     updatePollCadence();
     // The first contexts after a start put nothing back; every later change puts every lifted window back
-    // once.
+    // once. Strips shown again after none was try what waited meanwhile (a window in full screen).
     if (!lastContexts_.empty())
         restoreAll();
+    else
+        scheduleRestore({});
     lastContexts_ = contexts;
 }
 

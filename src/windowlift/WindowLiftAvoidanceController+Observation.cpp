@@ -114,7 +114,9 @@ bool WindowLiftAvoidanceController::observeCandidate(const WindowLiftCGCandidate
             logKeyed(LogLevel::info, "lift trace suppression cleared pid={} wid={}", key);
     }
 
-    const auto target = wla::liftTarget(f, context.geometry, includesTiles_, 2);
+    auto target = wla::liftTarget(f, context.geometry, includesTiles_, 2);
+    if (target)
+        target = wla::liftedInSteps(*target, f, candidate.heightIncrement);
     if (!target)
         return false;
     const auto application = workspace_.runningApplication(key.pid);

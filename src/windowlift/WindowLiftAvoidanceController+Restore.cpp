@@ -26,7 +26,9 @@ constexpr double kRestoreRetryDelay = 0.1;
 
 // One window's restoration as the restore task sees it.
 struct RestoreStep {
-    enum class Kind { handBack, failed };
+    // waiting: the window is in full screen, where nothing is written to it; it comes back to its lifted
+    // frame, so its restoration stays pending for the restore task that follows.
+    enum class Kind { handBack, failed, waiting };
     Kind kind = Kind::handBack;
     std::string failure; // failed: what went wrong, for the log
 };
@@ -49,6 +51,9 @@ RestoreStep RestoreJob::restore(const wla::WindowKey& key, const ManagedFrames& 
     if (!handle)
         return {RestoreStep::Kind::failed, "handleUnavailable"};
     const auto element = withMessagingTimeout(handle->element, kMessagingTimeout);
+    if (const auto fullScreen = reader.copyAttribute(platform::ax::kFullScreen, element, 1);
+        fullScreen && fullScreen->boolValue().value_or(false))
+        return {RestoreStep::Kind::waiting, {}};
     const auto current = reader.frame(element, 1);
     if (!current)
         return {RestoreStep::Kind::failed, "frameUnavailable"};
@@ -170,12 +175,14 @@ void WindowLiftAvoidanceController::scheduleRestore(std::vector<LiftTaskRef> aft
                         continue;
                     }
                     bool done = false;
-                    for (int attempt = 1; attempt <= kRestoreAttempts && !done; ++attempt) {
+                    bool waiting = false;
+                    for (int attempt = 1; attempt <= kRestoreAttempts && !done && !waiting; ++attempt) {
                         if (attempt > 1)
                             job.clock.sleep(kRestoreRetryDelay);
                         const auto step = job.restore(key, frames);
                         done = step.kind == RestoreStep::Kind::handBack;
-                        if (!done) {
+                        waiting = step.kind == RestoreStep::Kind::waiting;
+                        if (step.kind == RestoreStep::Kind::failed) {
                             job.logger.error("lift restore failed pid={} wid={} attempt={} reason={}",
                                              {pub(std::to_string(key.pid)),
                                               pub(std::to_string(key.windowNumber)),
@@ -184,7 +191,7 @@ void WindowLiftAvoidanceController::scheduleRestore(std::vector<LiftTaskRef> aft
                     }
                     if (done) {
                         hop([this, key, frames] { finishRestoredWindow(key, frames); });
-                    } else {
+                    } else if (!waiting) {
                         // Left pending: the next restore task tries it again.
                         job.logger.error("lift restore gave up pid={} wid={} attempts={}",
                                          {pub(std::to_string(key.pid)), pub(std::to_string(key.windowNumber)),

@@ -1,19 +1,23 @@
 #include "app/PermissionOnboardingWindow.h"
 #include "app/SettingsOpeningDecision.h"
 #include "model/StripProjectionRegistry.h"
+#include "platform/sim/SimNativeVuze.h"
 #include "settings/GeneralTabView.h"
 #include "settings/SettingsAssembly.h"
 #include "settings/SettingsContentView.h"
 #include "settings/SettingsSwitch.h"
 #include "settings/SettingsWindow.h"
 #include "settings/SettingsWindowController.h"
+#include "statusmenu/SettingsCoordinator.h"
 #include "statusmenu/StatusMenuAssembly.h"
 #include "statusmenu/StatusMenuView.h"
 #include "stores/AppSettingsStore.h"
 #include "support/DelegateDesktopTest.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +86,62 @@ TEST_F(SettingsWindowDelegateTest, TheStatusMenusSettingsItemOpensTheWindowWhose
     app.settings().showSettings();
     EXPECT_EQ(controller->window(), window);
     EXPECT_TRUE(window->isVisible());
+}
+
+// The General tab of the open settings window; none when it is not open.
+GeneralTabView* generalTab(AppDelegate& app) {
+    auto* controller = app.settings().settingsWindow();
+    return controller && controller->contentView()
+               ? dynamic_cast<GeneralTabView*>(controller->contentView()->tabView())
+               : nullptr;
+}
+
+// Turned on where no connected mouse can be reversed, the switch says so beside it, rather than doing nothing
+// without a word.
+TEST_F(SettingsWindowDelegateTest, TheScrollSwitchSaysSoWhenNoMouseCanBeReversed) {
+    auto& app = startDelegate();
+    ASSERT_TRUE(chooseSettings(app));
+    run(0.5);
+    auto* general = generalTab(app);
+    ASSERT_NE(general, nullptr);
+    EXPECT_TRUE(general->noScrollDeviceNote().isHidden());
+
+    eventTaps.setRefusesTaps(true);
+    general->scrollReverserSwitch().click();
+    ASSERT_TRUE(app.settingsStore().scrollReverserEnabled());
+    EXPECT_FALSE(general->noScrollDeviceNote().isHidden());
+    EXPECT_EQ(general->noScrollDeviceNote().text(), QStringLiteral("No connected mouse supports reversing."));
+
+    general->scrollReverserSwitch().click(); // off: nothing to say
+    EXPECT_TRUE(general->noScrollDeviceNote().isHidden());
+    eventTaps.setRefusesTaps(false);
+    general->scrollReverserSwitch().click();
+    EXPECT_TRUE(general->noScrollDeviceNote().isHidden());
+}
+
+// Without the native Vuze the guide about it is offered nowhere: no row in the settings, nothing opened when
+// it is asked for, and no choice for the Vuze stored.
+TEST_F(SettingsWindowDelegateTest, WithoutTheNativeVuzeTheSettingsOfferNoSetupGuide) {
+    hasNativeVuze = false;
+    auto& app = startDelegate();
+    ASSERT_TRUE(chooseSettings(app));
+    run(0.5);
+    auto* general = generalTab(app);
+    ASSERT_NE(general, nullptr);
+    EXPECT_TRUE(general->setupGuideButton().isHidden());
+
+    app.statusMenu().showWelcomeWindow();
+    EXPECT_EQ(app.statusMenu().welcomeWindow(), nullptr);
+    const auto storedDelay = platform.defaults.object("com.corvelle.autoHide.nativeVuze.delay");
+    bool completed = false;
+    app.settings().settingsCoordinator().applyNativeVuzePreferences(
+        AppSettingsStore::kAutoHideNever, true, true,
+        [&](SettingsCoordinator::VuzeApplyResult result) { completed = !result.error; });
+    run(0.5);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(platform.defaults.object("com.corvelle.autoHide.nativeVuze.delay"), storedDelay);
+    EXPECT_NE(app.settingsStore().nativeVuzeAutoHideDelay(), AppSettingsStore::kAutoHideNever);
+    EXPECT_TRUE(app.settings().nativeVuze().commands().empty());
 }
 
 TEST(SettingsOpeningDecision, OnlyAStartedTrustedCopyInAUsablePlaceOpensTheSettingsWindow) {

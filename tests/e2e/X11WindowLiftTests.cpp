@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -37,6 +38,62 @@ std::optional<Frame> parseFrame(const std::optional<std::string>& answer) {
     return std::nullopt;
 }
 
+std::string frameCommand(const std::string& id, const Frame& f) {
+    return "frame " + id + " " + std::to_string(f.x) + " " + std::to_string(f.y) + " " +
+           std::to_string(f.width) + " " + std::to_string(f.height);
+}
+
+// Whether a strip is shown with its band reserved.
+bool stripShown(XvfbOpenboxSession& session) {
+    for (const xcb_window_t strip : session.windowsNamed("Wrenfold strip"))
+        if (session.isViewable(strip) && session.cardinals(strip, "_NET_WM_STRUT_PARTIAL").size() == 12)
+            return true;
+    return false;
+}
+
+// The taskbar on the session with "Keep maximized windows above the taskbar" on, once its strip reserves its
+// band (the window manager's work area then ends above it).
+::testing::AssertionResult startWithLift(WrenfoldProcess& app, XvfbOpenboxSession& session) {
+    std::filesystem::create_directories(app.preferences());
+    std::ofstream(app.preferences() / "com.ostrel.wrenfold.v2.json")
+        << R"({"com.corvelle.windowLiftEnabled": true, "com.corvelle.taskbarScreen.mode": "followMouse"})";
+    // The X client libraries keep allocations until exit that are not the program's.
+    if (!app.start({}, {{QStringLiteral("DISPLAY"), session.display()},
+                        {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                        {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}))
+        return ::testing::AssertionFailure() << "no start: " << app.errors();
+    if (!session.waitUntil([&] { return stripShown(session); }))
+        return ::testing::AssertionFailure() << "no strip: " << app.errors();
+    return ::testing::AssertionSuccess();
+}
+
+// A window of the client's, mapped; its id as the client names it (empty when it failed).
+std::string openMapped(XvfbOpenboxSession& session, X11TestClient& client, const std::string& title) {
+    const auto answer = client.send("open Wrentest " + title);
+    if (!answer || !answer->starts_with("window "))
+        return {};
+    const std::string id = answer->substr(7);
+    if (!session.waitUntil([&] { return client.isMapped(static_cast<std::uint32_t>(std::stoul(id))); }))
+        return {};
+    return id;
+}
+
+// Waits for the window's frame to satisfy `holds`; the last frame read.
+std::optional<Frame> waitForFrame(XvfbOpenboxSession& session, WrenfoldProcess& app, X11TestClient& client,
+                                  const std::string& id, const std::function<bool(const Frame&)>& holds) {
+    std::optional<Frame> now;
+    session.waitUntil([&] {
+        app.drain();
+        now = parseFrame(client.send("geometry " + id));
+        return now && holds(*now);
+    });
+    return now;
+}
+
+bool endsAboveTheStrip(const Frame& frame) {
+    return std::abs(frame.bottom() - kLiftedBottom) <= kTolerance;
+}
+
 // With "Keep maximized windows above the taskbar" on, a window the user stretched over the strip without
 // maximizing it, filling the screen or tiled against its bottom edge, is shortened to end just above the
 // strip; its top edge and width stay.
@@ -45,27 +102,12 @@ TEST(X11WindowLift, AWindowStretchedOverTheStripIsShortenedToEndAboveIt) {
     ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
     X11TestClient client(session.display().toStdString());
     WrenfoldProcess app;
-    std::filesystem::create_directories(app.preferences());
-    std::ofstream(app.preferences() / "com.ostrel.wrenfold.v2.json")
-        << R"({"com.corvelle.windowLiftEnabled": true, "com.corvelle.taskbarScreen.mode": "followMouse"})";
-    // The X client libraries keep allocations until exit that are not the program's.
-    ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), session.display()},
-                               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-                               {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}))
-        << app.errors();
-    // Once the strip reserves its band, the window manager's work area ends above it.
-    ASSERT_TRUE(session.waitUntil([&] {
-        for (const xcb_window_t strip : session.windowsNamed("Wrenfold strip"))
-            if (session.isViewable(strip) && session.cardinals(strip, "_NET_WM_STRUT_PARTIAL").size() == 12)
-                return true;
-        return false;
-    })) << app.errors();
+    ASSERT_TRUE(startWithLift(app, session));
 
     const struct {
         const char* name;
         Frame stretched;
     } cases[] = {
-        // Short of the whole screen, which would be a full-screen window the strip makes way for.
         {"fills the screen down to the bottom edge", {10, 10, kScreenWidth - 20, kScreenHeight - 10}},
         {"left half down to the bottom edge", {0, 0, kScreenWidth / 2, kScreenHeight}},
     };
@@ -95,6 +137,96 @@ TEST(X11WindowLift, AWindowStretchedOverTheStripIsShortenedToEndAboveIt) {
         ASSERT_EQ(client.send("close " + id), "ok");
     }
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
+// A window resized to cover the whole display, title bar and all, while another application is in front, is
+// an ordinary window when it is activated: lifted, with the strip kept, not taken for a full-screen one.
+TEST(X11WindowLift, AWindowCoveringTheDisplayWithItsTitleBarIsLiftedWhenActivated) {
+    XvfbOpenboxSession session({"1600x1000"});
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    X11TestClient covering(session.display().toStdString());
+    X11TestClient other(session.display().toStdString());
+    WrenfoldProcess app;
+    ASSERT_TRUE(startWithLift(app, session));
+    const auto id = openMapped(session, covering, "covering");
+    ASSERT_FALSE(id.empty());
+    ASSERT_FALSE(openMapped(session, other, "in front").empty());
+
+    const Frame whole{0, 0, kScreenWidth, kScreenHeight};
+    ASSERT_EQ(covering.send(frameCommand(id, whole)), "ok");
+    const auto covered = waitForFrame(session, app, covering, id, [&](const Frame& f) {
+        return f.x == whole.x && f.y == whole.y && f.width == whole.width && f.height == whole.height;
+    });
+    ASSERT_TRUE(covered && covered->height == kScreenHeight) << app.errors();
+    ASSERT_EQ(covering.send("activate " + id), "ok");
+
+    const auto lifted = waitForFrame(session, app, covering, id, endsAboveTheStrip);
+    EXPECT_TRUE(lifted && endsAboveTheStrip(*lifted)) << "bottom " << (lifted ? lifted->bottom() : -1) << "\n"
+                                                      << app.errors();
+    EXPECT_TRUE(stripShown(session)) << app.errors();
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
+// A window that takes heights only in steps (a terminal's rows) is lifted to the last step above the strip
+// and kept lifted; the taskbar puts it back as it quits. (Steps under 12 pixels, so that the window stretched
+// down to the bottom edge still fills the screen once the window manager has rounded its height.)
+TEST(X11WindowLift, AWindowOfSteppedHeightsIsLiftedToAStepAboveTheStripAndPutBackAtQuit) {
+    constexpr int kStep = 11;
+    XvfbOpenboxSession session({"1600x1000"});
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    X11TestClient client(session.display().toStdString());
+    WrenfoldProcess app;
+    ASSERT_TRUE(startWithLift(app, session));
+    const auto id = openMapped(session, client, "rows");
+    ASSERT_FALSE(id.empty());
+    ASSERT_EQ(client.send("rows " + id + " " + std::to_string(kStep)), "ok");
+    const Frame stretched{10, 10, kScreenWidth - 20, kScreenHeight - 10};
+    ASSERT_EQ(client.send(frameCommand(id, stretched)), "ok");
+
+    // Within a step of the strip, never over it.
+    const auto aboveTheStrip = [](const Frame& f) {
+        return f.bottom() <= kLiftedBottom + kTolerance && f.bottom() > kLiftedBottom - kStep;
+    };
+    const auto lifted = waitForFrame(session, app, client, id, aboveTheStrip);
+    ASSERT_TRUE(lifted && aboveTheStrip(*lifted)) << "bottom " << (lifted ? lifted->bottom() : -1) << "\n"
+                                                  << app.errors();
+    EXPECT_EQ(lifted->y, stretched.y);
+    EXPECT_EQ(lifted->width, stretched.width);
+
+    ASSERT_TRUE(app.endWith(SIGTERM)) << app.errors();
+    // Back to its own height: a whole number of steps, within a step of the bottom edge.
+    const auto restored = parseFrame(client.send("geometry " + id));
+    ASSERT_TRUE(restored);
+    EXPECT_GT(restored->bottom(), kScreenHeight - kStep) << app.errors();
+    EXPECT_EQ(restored->y, stretched.y);
+}
+
+// A lifted window that goes full screen and comes back is still followed: lifted again above the strip that
+// came back with it, and put back at quit.
+TEST(X11WindowLift, ALiftedWindowBackFromFullScreenIsStillFollowed) {
+    XvfbOpenboxSession session({"1600x1000"});
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    X11TestClient client(session.display().toStdString());
+    WrenfoldProcess app;
+    ASSERT_TRUE(startWithLift(app, session));
+    const auto id = openMapped(session, client, "away and back");
+    ASSERT_FALSE(id.empty());
+    const Frame stretched{10, 10, kScreenWidth - 20, kScreenHeight - 10};
+    ASSERT_EQ(client.send(frameCommand(id, stretched)), "ok");
+    const auto lifted = waitForFrame(session, app, client, id, endsAboveTheStrip);
+    ASSERT_TRUE(lifted && endsAboveTheStrip(*lifted)) << app.errors();
+
+    ASSERT_EQ(client.send("fullscreen " + id + " 1"), "ok");
+    ASSERT_TRUE(session.waitUntil([&] { return !stripShown(session); })) << app.errors();
+    ASSERT_EQ(client.send("fullscreen " + id + " 0"), "ok");
+    ASSERT_TRUE(session.waitUntil([&] { return stripShown(session); })) << app.errors();
+    const auto again = waitForFrame(session, app, client, id, endsAboveTheStrip);
+    EXPECT_TRUE(again && endsAboveTheStrip(*again)) << app.errors();
+
+    ASSERT_TRUE(app.endWith(SIGTERM)) << app.errors();
+    const auto restored = parseFrame(client.send("geometry " + id));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->bottom(), kScreenHeight) << app.errors();
 }
 
 } // namespace

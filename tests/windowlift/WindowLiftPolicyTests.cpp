@@ -49,6 +49,30 @@ TEST(WindowLiftGeometryTest, LiftTargetKeepsTheTopAndRaisesTheBottomAboveTheStri
               std::nullopt);
 }
 
+// A window of stepped heights (a terminal's rows of 17 pt, from its own 875) is lifted to the first height it
+// takes at or below the target, so the window manager's rounding leaves it where the lift wanted it.
+TEST(WindowLiftGeometryTest, AWindowOfSteppedHeightsIsLiftedToTheFirstStepAtOrBelowTheTarget) {
+    const Rect frame(0, 0, 1440, 875);
+    const struct {
+        const char* name;
+        Rect target;
+        double increment;
+        std::optional<Rect> lifted;
+    } cases[] = {
+        {"every height", Rect(0, 64, 1440, 811), 0, Rect(0, 64, 1440, 811)},
+        {"steps of one", Rect(0, 64, 1440, 811), 1, Rect(0, 64, 1440, 811)},
+        // 64 pt to cut are four steps of 17 (68): the bottom ends 4 pt higher.
+        {"rows of 17", Rect(0, 64, 1440, 811), 17, Rect(0, 68, 1440, 807)},
+        {"a whole number of steps", Rect(0, 68, 1440, 807), 17, Rect(0, 68, 1440, 807)},
+        {"no step left", Rect(0, 64, 1440, 811), 900, std::nullopt},
+        {"no finite step", Rect(0, 64, 1440, 811), kInf, Rect(0, 64, 1440, 811)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(wla::liftedInSteps(c.target, frame, c.increment), c.lifted);
+    }
+}
+
 TEST(WindowLiftGeometryTest, TileFrameNeedsThirtyPercentOfTheVisibleHeightWithoutTolerance) {
     // 875 × 0.3 = 262.5: a bottom-left tile exactly that tall counts, 29.9 % does not even with a wide
     // tolerance.

@@ -430,7 +430,7 @@ struct X11Connection::WindowRequests {
     // WM_NAME (asked for apart, where the first choice is missing).
     bool firstChoices = false;
     xcb_get_property_cookie_t pid{}, wmClass{}, netName{}, wmName{}, type{}, state{}, wmState{}, transient{},
-        desktop{}, extents{}, applicationId{}, desktopFile{}, machine{}, opacity{};
+        desktop{}, extents{}, sizeHints{}, applicationId{}, desktopFile{}, machine{}, opacity{};
     std::optional<xcb_res_query_client_ids_cookie_t> clientPid{};
     xcb_get_window_attributes_cookie_t attributes{};
     xcb_get_geometry_cookie_t geometry{};
@@ -526,8 +526,10 @@ X11Connection::requestWindows(const std::vector<ChangeReads::Facts>& windows, bo
             k.transient = property(c, window, XCB_ATOM_WM_TRANSIENT_FOR);
         if (groups.has(FactGroups::desktop))
             k.desktop = property(c, window, ewmh_._NET_WM_DESKTOP);
-        if (groups.has(FactGroups::geometry))
+        if (groups.has(FactGroups::geometry)) {
             k.extents = property(c, window, ewmh_._NET_FRAME_EXTENTS);
+            k.sizeHints = property(c, window, XCB_ATOM_WM_NORMAL_HINTS);
+        }
         if (groups.has(FactGroups::opacity))
             k.opacity = property(c, window, atoms_.windowOpacity);
         // After the properties: a window that answers these answered them too.
@@ -597,6 +599,7 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
         const auto transient = reply(FactGroups::transient, k.transient);
         const auto desktop = reply(FactGroups::desktop, k.desktop);
         const auto extents = reply(FactGroups::geometry, k.extents);
+        const auto sizeHints = reply(FactGroups::geometry, k.sizeHints);
         const auto opacity = reply(FactGroups::opacity, k.opacity);
         const auto attributes = own(xcb_get_window_attributes_reply(c, k.attributes, nullptr));
         const bool geometryAsked = groups.has(FactGroups::geometry);
@@ -678,6 +681,7 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
                                geometry->height + top + bottom);
             facts.clientSize =
                 Size{static_cast<double>(geometry->width), static_cast<double>(geometry->height)};
+            facts.heightIncrement = heightIncrementOf(propertyWords(sizeHints.get()));
         }
         result.emplace_back(std::move(facts));
     }

@@ -241,20 +241,39 @@ void X11Desktop::AccessibilityService::leaveMaximized(xcb_window_t window) {
     const auto& ewmh = connection.ewmh();
     connection.changeState(window, false, ewmh._NET_WM_STATE_MAXIMIZED_VERT,
                            ewmh._NET_WM_STATE_MAXIMIZED_HORZ);
-    // The frame asked for next counts its decorations as they are once the maximize is gone (the window
+    awaitMaximizeChange(window, false);
+}
+
+void X11Desktop::AccessibilityService::maximizeAgain(const x11::WindowFacts& facts) {
+    auto& connection = *state_.connection;
+    const auto& ewmh = connection.ewmh();
+    if (facts.maximizedVertically && facts.maximizedHorizontally)
+        connection.changeState(facts.id, true, ewmh._NET_WM_STATE_MAXIMIZED_VERT,
+                               ewmh._NET_WM_STATE_MAXIMIZED_HORZ);
+    else
+        connection.changeState(facts.id, true,
+                               facts.maximizedVertically ? ewmh._NET_WM_STATE_MAXIMIZED_VERT
+                                                         : ewmh._NET_WM_STATE_MAXIMIZED_HORZ);
+    awaitMaximizeChange(facts.id, true);
+}
+
+void X11Desktop::AccessibilityService::awaitMaximizeChange(xcb_window_t window, bool maximized) {
+    // The frame asked for next counts its decorations as they are once the change is made (the window
     // manager gives a maximized window no borders), and a reader must not catch the window between its
     // decorations and its size: wait, briefly, until the window manager is done.
     constexpr auto kBudget = std::chrono::milliseconds(100);
     constexpr auto kStep = std::chrono::milliseconds(2);
+    auto& connection = *state_.connection;
     const auto deadline = std::chrono::steady_clock::now() + kBudget;
     std::optional<Rect> seen;
     while (std::chrono::steady_clock::now() < deadline) {
         const auto facts = connection.readWindow(window);
         if (!facts)
             return;
-        if (!facts->partlyMaximized() && seen == facts->frame)
+        const bool changed = facts->partlyMaximized() == maximized;
+        if (changed && seen == facts->frame)
             return;
-        seen = facts->partlyMaximized() ? std::nullopt : std::optional(facts->frame);
+        seen = changed ? std::optional(facts->frame) : std::nullopt;
         std::this_thread::sleep_for(kStep);
     }
 }
@@ -321,10 +340,13 @@ AXError X11Desktop::AccessibilityService::setAttributeValue(const AXElement& ele
         if (attribute == ax::kPosition ? !point : !size)
             return AXError::illegalArgument;
         std::optional<Point> origin = point ? std::optional(*point) : std::nullopt;
-        // A window manager keeps a maximized window's frame whatever is asked: a new frame ends the maximize,
+        // A window manager keeps a maximized window's frame whatever is asked: a new size ends the maximize,
         // as a new frame ends a zoom elsewhere. Leaving it puts the window back where it was before, so a new
-        // size keeps the corner the window has now.
-        if (const auto facts = state_.elementWindow(element); facts && facts->partlyMaximized()) {
+        // size keeps the corner the window has now. A new place alone keeps the maximize: the window goes
+        // there and is maximized again on the display it reached, as one dragged there by its title bar is.
+        const auto facts = state_.elementWindow(element);
+        const bool maximized = facts && facts->partlyMaximized();
+        if (maximized) {
             leaveMaximized(id);
             if (!origin)
                 origin = facts->frame.origin;
@@ -332,6 +354,11 @@ AXError X11Desktop::AccessibilityService::setAttributeValue(const AXElement& ele
         const auto asked = size ? std::optional(*size) : std::nullopt;
         connection.moveResize(id, origin, asked);
         awaitFrameWrite(id, point ? origin : std::nullopt, asked);
+        if (maximized && point) {
+            maximizeAgain(*facts);
+            // Reads answer the maximized frame from now on, not the one passed through.
+            awaitFrameWrite(id, std::nullopt, std::nullopt);
+        }
         return AXError::success;
     }
     if (!flag)

@@ -348,8 +348,11 @@ public:
 
 private:
     std::expected<AXValue, AXError> readApplication(const AXElement& element, std::string_view attribute);
-    // Takes the maximize away and waits, at most a tenth of a second, until the window manager has done so.
+    // Takes the maximize away (or gives it back: the directions `facts` had) and waits, at most a tenth of a
+    // second, until the window manager has done so.
     void leaveMaximized(xcb_window_t window);
+    void maximizeAgain(const x11::WindowFacts& facts);
+    void awaitMaximizeChange(xcb_window_t window, bool maximized);
     // Waits, briefly, until the server has the window's frame where it was asked to go (or the window manager
     // has settled it elsewhere), and has reads of the window answer that frame until its events catch up.
     void awaitFrameWrite(xcb_window_t window, std::optional<Point> origin, std::optional<Size> size);

@@ -88,14 +88,24 @@ private:
     x11::X11SwipeSamples swipes_;
 };
 
-X11EventTaps::X11EventTaps(std::string display, Scheduler& scheduler, SystemLog& log)
-    : display_(std::move(display)), scheduler_(scheduler), log_(log) {}
+X11EventTaps::X11EventTaps(std::string display, Scheduler& scheduler, SystemLog& log,
+                           std::filesystem::path reversalRecord)
+    : display_(std::move(display)), scheduler_(scheduler), log_(log),
+      reversalRecord_(std::move(reversalRecord)) {
+    // Whatever the setting says now: the devices are the user's own until a reversal starts again.
+    if (!reversalRecord_.empty())
+        x11::X11ScrollReversal::putBackLeftOver(displayName(), reversalRecord_, log_);
+}
+
+const char* X11EventTaps::displayName() const {
+    return display_.empty() ? nullptr : display_.c_str();
+}
 
 std::unique_ptr<InputTap> X11EventTaps::tapInput(std::function<void(const InputEvent&, TapHandOff&)> onEvent,
                                                  std::function<void(TapDisableReason)>) {
     auto tap = std::make_unique<Input>(scheduler_, std::move(onEvent));
     auto raw = X11RawInput::open(
-        display_.empty() ? nullptr : display_.c_str(),
+        displayName(),
         [input = tap.get()](const X11RawInput::Event& event, const x11::X11Keyboard& keyboard) {
             input->handle(event, keyboard);
         },
@@ -110,7 +120,7 @@ std::unique_ptr<InputTap> X11EventTaps::tapInput(std::function<void(const InputE
 
 std::unique_ptr<ScrollTap> X11EventTaps::tapScrollWheel(std::function<void(ScrollWheelEvent&)>,
                                                         std::function<void(TapDisableReason)>) {
-    auto reversal = x11::X11ScrollReversal::open(display_.empty() ? nullptr : display_.c_str(), log_);
+    auto reversal = x11::X11ScrollReversal::open(displayName(), reversalRecord_, log_);
     if (!reversal) {
         Logger(log_, "x11").error("[input] the wheel cannot be reversed: {}", {pub(reversal.error())});
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/EventTaps.h"
 
+#include <filesystem>
 #include <string>
 
 namespace wrenfold::platform {
@@ -20,8 +21,10 @@ class SystemLog;
 class X11EventTaps final : public EventTaps {
 public:
     // `display` names the X server (the environment's DISPLAY when empty); hand-offs reach the main thread
-    // through `scheduler`.
-    X11EventTaps(std::string display, Scheduler& scheduler, SystemLog& log);
+    // through `scheduler`. The wheel reversal keeps its devices' own values in `reversalRecord` (none kept
+    // without one), and what a reversal left there is put back at once.
+    X11EventTaps(std::string display, Scheduler& scheduler, SystemLog& log,
+                 std::filesystem::path reversalRecord = {});
 
     std::unique_ptr<InputTap> tapInput(std::function<void(const InputEvent&, TapHandOff&)> onEvent,
                                        std::function<void(TapDisableReason)> onDisabled) override;
@@ -32,10 +35,12 @@ public:
 
 private:
     class Input;
+    const char* displayName() const;
 
     std::string display_;
     Scheduler& scheduler_;
     SystemLog& log_;
+    std::filesystem::path reversalRecord_;
 };
 
 } // namespace wrenfold::platform

@@ -47,10 +47,22 @@ void mergeFacts(WindowFacts& kept, const WindowFacts& read, FactGroups groups) {
          &WindowFacts::above, &WindowFacts::maximizedVertically, &WindowFacts::maximizedHorizontally);
     take(FactGroups::iconic, &WindowFacts::iconic);
     take(FactGroups::desktop, &WindowFacts::desktop);
-    take(FactGroups::geometry, &WindowFacts::frame, &WindowFacts::clientSize);
+    take(FactGroups::geometry, &WindowFacts::frame, &WindowFacts::clientSize, &WindowFacts::heightIncrement);
     take(FactGroups::opacity, &WindowFacts::opacity);
     kept.hiddenStateSupported = read.hiddenStateSupported;
     kept.viewable = read.viewable;
+}
+
+std::uint16_t heightIncrementOf(std::span<const std::uint32_t> sizeHints) {
+    // ICCCM's WM_SIZE_HINTS: flags first, the increments at words 9 and 10.
+    constexpr std::uint32_t kResizeIncrement = 1U << 6;
+    constexpr std::size_t kHeightIncrement = 10;
+    if (sizeHints.size() <= kHeightIncrement || !(sizeHints[0] & kResizeIncrement))
+        return 0;
+    const auto increment = sizeHints[kHeightIncrement];
+    if (increment <= 1)
+        return 0;
+    return static_cast<std::uint16_t>(std::min<std::uint32_t>(increment, 0xFFFF));
 }
 
 WindowType effectiveType(const WindowFacts& window) {
@@ -137,6 +149,8 @@ WindowListEntry windowListEntry(const WindowFacts& window, const std::optional<s
             .ownerName = ownerName,
             .name = window.title,
             .isOnscreen = isOnScreen(window, currentDesktop),
+            .framed = window.frame.size != window.clientSize,
+            .heightIncrement = window.heightIncrement,
             .alpha = window.opacity,
             .bounds = window.frame};
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,8 @@ struct WindowFacts {
     Rect frame;
     // The client window's own size, the frame extents left out.
     Size clientSize;
+    // WM_NORMAL_HINTS' height increment, when the client gives one above 1 (a terminal's text row).
+    std::uint16_t heightIncrement = 0;
     // _NET_WM_WINDOW_OPACITY, 0 to 1 (0xFFFFFFFF); opaque without one.
     double opacity = 1;
 
@@ -96,7 +99,7 @@ public:
         state = 1U << 4,  // _NET_WM_STATE's flags
         iconic = 1U << 5, // WM_STATE
         desktop = 1U << 6,
-        geometry = 1U << 7, // the frame, its extents included, and the client's own size
+        geometry = 1U << 7, // the frame, its extents included, the client's own size and its size steps
         opacity = 1U << 8,  // _NET_WM_WINDOW_OPACITY
     };
     constexpr FactGroups() = default;
@@ -129,6 +132,7 @@ inline constexpr FactProperty kFactProperties[] = {
     {"_NET_WM_STATE", FactGroups::state},          {"WM_STATE", FactGroups::iconic},
     {"_NET_WM_DESKTOP", FactGroups::desktop},      {"_NET_FRAME_EXTENTS", FactGroups::geometry},
     {"WM_CLIENT_MACHINE", FactGroups::identity},   {"_NET_WM_WINDOW_OPACITY", FactGroups::opacity},
+    {"WM_NORMAL_HINTS", FactGroups::geometry},
 };
 
 // What a structure event of the window (its X event type) can change besides its map state: nothing for any
@@ -136,6 +140,10 @@ inline constexpr FactProperty kFactProperties[] = {
 FactGroups factsChangedByStructure(std::uint8_t eventType);
 // Takes the groups `read` has read into `kept`, and the map state, which every reading reads.
 void mergeFacts(WindowFacts& kept, const WindowFacts& read, FactGroups groups);
+
+// The height increment of a WM_NORMAL_HINTS property's words: 0 without one (no PResizeInc flag, a short
+// property) or for one of 1 or less, which every height meets.
+std::uint16_t heightIncrementOf(std::span<const std::uint32_t> sizeHints);
 
 // The type the window counts as: the first declared one, else a dialog for a transient window, else normal.
 WindowType effectiveType(const WindowFacts& window);

@@ -4,8 +4,11 @@
 #include "platform/host/HostClock.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -61,6 +64,52 @@ TEST_F(X11FrameWriteTest, AWindowMovedToTheOtherScreenIsVerifiedWhereTheServerHa
         EXPECT_EQ(reader.frame(element, 1), target);
         EXPECT_EQ(serverFrame(), asText(target));
     }
+}
+
+// A maximized window given a new place alone (moved to another display, say) is maximized again where it
+// went, not left at the size it had before its maximize; a new size still ends the maximize.
+TEST_F(X11FrameWriteTest, AMaximizedWindowGivenANewPlaceStaysMaximized) {
+    const auto window = client->open("Wrentest", "Zoomed");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitUntil([&] { return client->isMapped(window); }));
+    auto& ax = desktop->accessibility();
+    const AXWindowReader reader(ax, clock);
+    const auto element = windowElement(window);
+    xcb_connection_t* own = xcb_connect(server->display().c_str(), nullptr);
+    const auto atom = [&](const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            own, xcb_intern_atom(own, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t vertical = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    const auto maximized = [&] {
+        auto* reply = xcb_get_property_reply(
+            own, xcb_get_property(own, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32), nullptr);
+        bool found = false;
+        if (reply && reply->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            found = std::find(atoms, atoms + xcb_get_property_value_length(reply) / 4, vertical) !=
+                    atoms + xcb_get_property_value_length(reply) / 4;
+        }
+        std::free(reply);
+        return found;
+    };
+    ASSERT_EQ(client->send("maximize " + std::to_string(window) + " 1"), "ok");
+    std::optional<Rect> zoomed;
+    ASSERT_TRUE(waitUntil([&] {
+        zoomed = reader.frame(element, 1);
+        return maximized() && zoomed && zoomed->size.width == 2560;
+    }));
+
+    ASSERT_EQ(ax.setAttributeValue(element, ax::kPosition, AXValue(Point{1400, 100})), AXError::success);
+    EXPECT_TRUE(maximized());
+    EXPECT_EQ(reader.frame(element, 1), zoomed);
+
+    ASSERT_EQ(ax.setAttributeValue(element, ax::kSize, AXValue(Size{600, 400})), AXError::success);
+    EXPECT_FALSE(maximized());
+    xcb_disconnect(own);
 }
 
 } // namespace

@@ -26,6 +26,47 @@ TEST(ScrollReversalPlan, WheelDevicesWithThePropertyTurnTheOtherWayTouchpadsAndT
     EXPECT_EQ(planScrollReversal({}), ScrollReversalPlan{});
 }
 
+// A mouse plugged in while the wheel is reversed is reversed too; one reversed before keeps the value it had
+// of its own, though it now reads reversed, so switching off gives every device its own value back.
+TEST(ScrollReversalPlan, ADevicePluggedInLaterIsReversedAndTheOthersKeepTheirOwnValues) {
+    const std::vector<PointingDevice> known = {
+        {.id = 6, .name = "USB Mouse", .touchpad = false, .naturalScrolling = false},
+    };
+    const std::vector<PointingDevice> read = {
+        {.id = 6, .name = "USB Mouse", .touchpad = false, .naturalScrolling = true}, // reversed by us
+        {.id = 9, .name = "Wireless Mouse", .touchpad = false, .naturalScrolling = false},
+    };
+    const auto devices = withKnownValues(read, known);
+    EXPECT_EQ(planScrollReversal(devices), (ScrollReversalPlan{.reverse = {{6, true}, {9, true}},
+                                                               .restore = {{6, false}, {9, false}},
+                                                               .withoutProperty = {}}));
+
+    // Another device given the id of one unplugged is read as it is.
+    const std::vector<PointingDevice> replaced = {
+        {.id = 6, .name = "Trackball", .touchpad = false, .naturalScrolling = true},
+    };
+    EXPECT_EQ(withKnownValues(replaced, known), replaced);
+}
+
+// The record of the devices' own values survives a killed process; the next start gives each recorded device
+// its own value back where it still reads reversed. A damaged record is refused, not half read.
+TEST(ScrollReversalPlan, TheNextStartPutsBackWhatTheRecordSaysWasReversed) {
+    const std::vector<ReversedDevice> record = {{"USB Mouse", false}, {"Trackball", true}};
+    const auto text = reversalRecordText(record);
+    ASSERT_EQ(parseReversalRecord(text), record);
+
+    const std::vector<PointingDevice> devices = {
+        {.id = 6, .name = "USB Mouse", .touchpad = false, .naturalScrolling = true},      // left reversed
+        {.id = 8, .name = "Trackball", .touchpad = false, .naturalScrolling = true},      // already its own
+        {.id = 9, .name = "Wireless Mouse", .touchpad = false, .naturalScrolling = true}, // not ours
+    };
+    EXPECT_EQ(leftOverWrites(devices, record), (std::vector<ScrollReversalPlan::Write>{{6, false}}));
+
+    for (const char* damaged : {"", "{", "[]", R"({"devices": [{"name": 3, "naturalScrolling": true}]})",
+                                R"({"devices": [{"name": "USB Mouse"}]})"})
+        EXPECT_EQ(parseReversalRecord(damaged), std::nullopt) << damaged;
+}
+
 class X11ScrollReversalTest : public testing::XServerTest {};
 
 // Xvfb's pointing devices are not libinput's: each is named in the log and keeps its properties, and the

@@ -119,6 +119,31 @@ TEST(X11WindowRulesTest, RecordCarriesOnlyWhatIsKnown) {
         EXPECT_FALSE(bare.contains(key)) << key;
 }
 
+// The window list says whether the window manager frames the window (its frame larger than the client) and
+// the steps its height takes, from WM_NORMAL_HINTS; a short, flagless or hostile hint gives no steps.
+TEST(X11WindowRulesTest, TheListSaysWhetherTheWindowIsFramedAndInWhatStepsItsHeightGoes) {
+    auto facts = window();
+    facts.clientSize = Size{300, 200};
+    EXPECT_FALSE(windowListEntry(facts, std::nullopt, 0).framed);
+    facts.clientSize = Size{298, 176};
+    EXPECT_TRUE(windowListEntry(facts, std::nullopt, 0).framed);
+
+    std::array<std::uint32_t, 18> hints{};
+    hints[0] = 1U << 6;
+    hints[10] = 17;
+    EXPECT_EQ(heightIncrementOf(hints), 17);
+    hints[10] = 1;
+    EXPECT_EQ(heightIncrementOf(hints), 0);
+    hints[10] = 0xFFFFFFFFu;
+    EXPECT_EQ(heightIncrementOf(hints), 0xFFFF);
+    hints[0] = 1U << 4; // a minimum size only
+    EXPECT_EQ(heightIncrementOf(hints), 0);
+    hints[0] = 1U << 6;
+    EXPECT_EQ(heightIncrementOf(std::span(hints).first(10)), 0);
+    facts.heightIncrement = 17;
+    EXPECT_EQ(windowListEntry(facts, std::nullopt, 0).heightIncrement, 17);
+}
+
 TEST(X11WindowRulesTest, AMaximizeGainedInEitherDirectionIsAZoomButOneTakenAwayIsNot) {
     // (vertical, horizontal) before and after. Taking the maximize away is what our own frame writes do.
     const std::array<std::tuple<bool, bool, bool, bool, bool>, 5> cases = {{

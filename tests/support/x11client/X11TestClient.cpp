@@ -586,6 +586,16 @@ bool command(const std::string& line) {
         // Source 2: a pager, as a desktop's window list or a key daemon asks.
         sendToRoot(window, atom("_NET_WM_STATE"), on ? 1 : 0, atom("_NET_WM_STATE_MAXIMIZED_VERT"),
                    atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2);
+    } else if (verb == "rows") {
+        // Heights in steps of `step` pixels, as a terminal takes them (WM_NORMAL_HINTS: PResizeInc).
+        std::uint32_t step = 1;
+        in >> step;
+        std::uint32_t hints[18] = {};
+        hints[0] = 1U << 6;
+        hints[9] = 1;
+        hints[10] = step;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                            XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
     } else if (verb == "geometry") {
         answer(outerFrame(window));
         return true;
