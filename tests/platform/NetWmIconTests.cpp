@@ -29,6 +29,17 @@ TEST(NetWmIcon, PicksTheSmallestIconThatCoversTheWantedSizeElseTheLargest) {
     EXPECT_EQ(imageFromNetWmIcon(data, 16)->pixelColor(0, 0), QColor(Qt::red));
 }
 
+// Sizes alone decide: a list's entries are framed by their headers before any pixels are read.
+TEST(NetWmIcon, PassesOverEntriesLargerThanAChipDraws) {
+    const std::vector<NetWmIconEntry> entries{
+        {16, 16, 2}, {4096, 4096, 260}, {513, 64, 16777478}, {64, 1024, 16810312}};
+    EXPECT_EQ(chooseNetWmIcon(entries, 64), (NetWmIconEntry{16, 16, 2}));
+    const std::vector<NetWmIconEntry> withLargest{{16, 16, 2}, {512, 512, 260}, {4096, 4096, 262406}};
+    EXPECT_EQ(chooseNetWmIcon(withLargest, 64), (NetWmIconEntry{512, 512, 260}));
+    EXPECT_EQ(chooseNetWmIcon(withLargest, 8), (NetWmIconEntry{16, 16, 2}));
+    EXPECT_EQ(chooseNetWmIcon(std::vector<NetWmIconEntry>{{4096, 4096, 2}}, 64), std::nullopt);
+}
+
 TEST(NetWmIcon, KeepsRowsAndSkipsWhatCannotBeFramed) {
     std::vector<std::uint32_t> data{2, 1, 0xffff0000, 0xff0000ff}; // a 2×1 icon: red, then blue
     const auto wide = imageFromNetWmIcon(data, 1);

@@ -23,6 +23,7 @@ public:
     ~X11PropertyWriter() { xcb_disconnect(connection_); }
 
     xcb_connection_t* xcb() const { return connection_; }
+    xcb_window_t root() const { return screen_->root; }
     // A window of this connection that is never mapped, so no window manager reads what is set on it.
     xcb_window_t createUnmappedWindow() {
         const xcb_window_t window = xcb_generate_id(connection_);

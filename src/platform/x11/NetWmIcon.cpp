@@ -2,48 +2,68 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace wrenfold::platform {
 
-std::optional<QImage> imageFromNetWmIcon(std::span<const std::uint32_t> data, int wantedSize) {
-    std::optional<std::span<const std::uint32_t>> best;
-    std::uint32_t bestWidth = 0;
-    std::uint32_t bestHeight = 0;
-    const auto better = [&](std::uint32_t width, std::uint32_t height) {
+namespace {
+constexpr std::uint32_t kLargestFramedSide = 32768;
+} // namespace
+
+bool isNetWmIconSize(std::uint32_t width, std::uint32_t height) {
+    return width > 0 && height > 0 && width <= kLargestFramedSide && height <= kLargestFramedSide;
+}
+
+std::optional<NetWmIconEntry> chooseNetWmIcon(std::span<const NetWmIconEntry> entries, int wantedSize) {
+    const auto wanted = static_cast<std::uint32_t>(std::max(wantedSize, 0));
+    std::optional<NetWmIconEntry> best;
+    const auto better = [&](const NetWmIconEntry& entry) {
         if (!best)
             return true;
-        const auto wanted = static_cast<std::uint32_t>(std::max(wantedSize, 0));
-        const bool fits = std::min(width, height) >= wanted;
-        const bool bestFits = std::min(bestWidth, bestHeight) >= wanted;
+        const bool fits = std::min(entry.width, entry.height) >= wanted;
+        const bool bestFits = std::min(best->width, best->height) >= wanted;
         if (fits != bestFits)
             return fits;
-        const std::uint64_t area = std::uint64_t{width} * height;
-        const std::uint64_t bestArea = std::uint64_t{bestWidth} * bestHeight;
+        const std::uint64_t area = std::uint64_t{entry.width} * entry.height;
+        const std::uint64_t bestArea = std::uint64_t{best->width} * best->height;
         return fits ? area < bestArea : area > bestArea;
     };
-    while (data.size() >= 2) {
-        const std::uint32_t width = data[0];
-        const std::uint32_t height = data[1];
-        const std::uint64_t pixels = std::uint64_t{width} * height;
-        if (width == 0 || height == 0 || width > 32768 || height > 32768 || pixels > data.size() - 2)
-            break;
-        const auto icon = data.subspan(2, static_cast<std::size_t>(pixels));
-        if (better(width, height)) {
-            best = icon;
-            bestWidth = width;
-            bestHeight = height;
-        }
-        data = data.subspan(2 + static_cast<std::size_t>(pixels));
+    for (const auto& entry : entries) {
+        if (entry.width <= kNetWmIconLargestSide && entry.height <= kNetWmIconLargestSide && better(entry))
+            best = entry;
     }
-    if (!best)
+    return best;
+}
+
+std::optional<QImage> imageFromNetWmIconPixels(std::span<const std::uint32_t> pixels, std::uint32_t width,
+                                               std::uint32_t height) {
+    if (!isNetWmIconSize(width, height) || pixels.size() != std::uint64_t{width} * height)
         return std::nullopt;
-    QImage image(static_cast<int>(bestWidth), static_cast<int>(bestHeight), QImage::Format_ARGB32);
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
     if (image.isNull())
         return std::nullopt;
-    for (std::uint32_t row = 0; row < bestHeight; ++row)
-        std::memcpy(image.scanLine(static_cast<int>(row)), best->data() + std::size_t{row} * bestWidth,
-                    std::size_t{bestWidth} * sizeof(std::uint32_t));
+    for (std::uint32_t row = 0; row < height; ++row)
+        std::memcpy(image.scanLine(static_cast<int>(row)), pixels.data() + std::size_t{row} * width,
+                    std::size_t{width} * sizeof(std::uint32_t));
     return image;
+}
+
+std::optional<QImage> imageFromNetWmIcon(std::span<const std::uint32_t> data, int wantedSize) {
+    std::vector<NetWmIconEntry> entries;
+    for (std::size_t at = 0; data.size() - at >= 2;) {
+        const std::uint32_t width = data[at];
+        const std::uint32_t height = data[at + 1];
+        const std::uint64_t pixels = std::uint64_t{width} * height;
+        if (!isNetWmIconSize(width, height) || pixels > data.size() - at - 2)
+            break;
+        entries.push_back({width, height, at + 2});
+        at += 2 + static_cast<std::size_t>(pixels);
+    }
+    const auto chosen = chooseNetWmIcon(entries, wantedSize);
+    if (!chosen)
+        return std::nullopt;
+    return imageFromNetWmIconPixels(data.subspan(chosen->offset, std::size_t{chosen->width} * chosen->height),
+                                    chosen->width, chosen->height);
 }
 
 } // namespace wrenfold::platform

@@ -10,6 +10,7 @@
 #include <limits>
 #include <span>
 #include <string_view>
+#include <unordered_set>
 
 namespace wrenfold::platform::x11 {
 
@@ -421,6 +422,49 @@ std::optional<Rect> X11Connection::workArea() {
         return std::nullopt;
     const auto* area = areas->data() + 4 * desktop;
     return Rect(static_cast<std::int32_t>(area[0]), static_cast<std::int32_t>(area[1]), area[2], area[3]);
+}
+
+std::vector<xcb_window_t> X11Connection::topLevelsOf(const std::vector<xcb_window_t>& windows) {
+    std::vector<xcb_window_t> asked;
+    asked.reserve(windows.size());
+    std::unordered_set<xcb_window_t> seen;
+    for (const auto window : windows) {
+        if (window != XCB_NONE && window != root_ && seen.insert(window).second)
+            asked.push_back(window);
+    }
+    // Each window's parent (XCB_NONE for an id that names none), then each parent's other than the root.
+    const auto parentsOf = [this](const auto& of) {
+        std::vector<xcb_query_tree_cookie_t> cookies;
+        cookies.reserve(of.size());
+        for (const auto window : of)
+            cookies.push_back(xcb_query_tree(connection_, window));
+        std::vector<xcb_window_t> parents;
+        parents.reserve(of.size());
+        for (const auto cookie : cookies) {
+            const auto reply = own(xcb_query_tree_reply(connection_, cookie, nullptr));
+            parents.push_back(reply ? reply->parent : xcb_window_t{XCB_NONE});
+        }
+        return parents;
+    };
+    const auto parents = parentsOf(asked);
+    std::vector<xcb_window_t> frames;
+    for (const auto parent : parents) {
+        if (parent != XCB_NONE && parent != root_)
+            frames.push_back(parent);
+    }
+    std::ranges::sort(frames);
+    frames.erase(std::ranges::unique(frames).begin(), frames.end());
+    const auto framesParents = parentsOf(frames);
+    std::vector<xcb_window_t> topLevels;
+    topLevels.reserve(asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const auto parent = parents[i];
+        const auto frame = std::ranges::lower_bound(frames, parent);
+        if (parent == root_ || (frame != frames.end() && *frame == parent &&
+                                framesParents[static_cast<std::size_t>(frame - frames.begin())] == root_))
+            topLevels.push_back(asked[i]);
+    }
+    return topLevels;
 }
 
 struct X11Connection::WindowRequests {

@@ -113,6 +113,11 @@ public:
     std::optional<std::uint32_t> desktopCount();
     // _NET_WORKAREA of the current desktop.
     std::optional<Rect> workArea();
+    // Of `windows`, those a window manager may list as its clients, each once and in their order: windows
+    // that exist, children of the root or of a root's child (the frame a reparenting manager puts a client
+    // in), never the root itself. The client lists are root properties any client may write: an id is taken
+    // as a window on the server's word, in two passes of small requests, each asked for all windows at once.
+    std::vector<xcb_window_t> topLevelsOf(const std::vector<xcb_window_t>& windows);
     // The facts of each window, read with all requests in flight at once; nothing for a window that is gone.
     std::vector<std::optional<WindowFacts>> readWindows(const std::vector<xcb_window_t>& windows);
     std::optional<WindowFacts> readWindow(xcb_window_t window);

@@ -6,6 +6,7 @@
 #include <xcb/randr.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace wrenfold::platform {
@@ -134,18 +135,19 @@ void X11Desktop::State::takeInWindows(x11::X11Seed::Reading reading) {
     // change, one gone before its facts were read is not followed: should the list name it again (its id
     // given to a new window, as a client that starts as another ends may be given the ended one's ids), it
     // is read again.
-    readerListed.clear();
+    std::vector<xcb_window_t> read;
     for (std::size_t i = 0; i < reading.stacking.size(); ++i) {
         if (i < reading.facts.size() && reading.facts[i])
-            readerListed.push_back(reading.stacking[i]);
+            read.push_back(reading.stacking[i]);
     }
+    readerListed = read;
     std::ranges::sort(readerListed);
     // Their icons are read on the reader's thread rather than by the seed, and only once the main loop runs,
     // so neither the seed nor the round trips of the rest of the start on this connection wait for a
     // thousand windows' icons; the chips of those that have one are told of it. The reader reads no event
     // before, and the main thread could handle none before either.
     services.scheduler.post(lifetime.token(), [this] { openIconGate(false); });
-    auto first = [this, seeded = reading.stacking]() -> std::function<void()> {
+    auto first = [this, seeded = read]() -> std::function<void()> {
         {
             std::unique_lock lock(iconGateMutex);
             iconGate.wait(lock, [this] { return iconGateOpen; });
@@ -157,7 +159,7 @@ void X11Desktop::State::takeInWindows(x11::X11Seed::Reading reading) {
             return {};
         return [this, shown = std::move(shown)] { tellIconsChanged(shown); };
     };
-    relist(std::move(reading.stacking));
+    relist(std::move(read));
     std::vector<const WindowFacts*> added;
     for (const auto& facts : reading.facts) {
         if (facts)
@@ -298,6 +300,16 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
     bool desktopCountChanged = false;
     bool monitorsChanged = false;
     for (const auto& event : events) {
+        // A window made with an id the list names and the server refused: the list is read again, to take it
+        // now that the id names a window.
+        if ((event->response_type & 0x7F) == XCB_CREATE_NOTIFY) {
+            const auto made = reinterpret_cast<const xcb_create_notify_event_t*>(event.get())->window;
+            if (const auto it = std::ranges::lower_bound(readerRefused, made);
+                it != readerRefused.end() && *it == made) {
+                readerRefused.erase(it);
+                needed = asked.stacking = true;
+            }
+        }
         const auto change = changeOf(event);
         switch (change.kind) {
         case Change::Kind::none:
@@ -348,30 +360,67 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
     if (asked.stacking || asked.active || asked.currentDesktop || !asked.titles.empty() ||
         !asked.windows.empty())
         reads.reading = connection->readChanges(asked);
-    if (asked.stacking) {
-        auto listed = reads.reading.stacking.value_or(std::vector<xcb_window_t>{});
-        for (const auto window : listed) {
-            if (!isListed(window))
-                reads.added.push_back(window);
-        }
-        std::ranges::sort(listed);
-        readerListed = std::move(listed);
-        std::erase_if(readerHintsPixmaps, [&isListed](const auto& known) { return !isListed(known.first); });
-        for (const auto window : reads.added)
-            connection->watchClient(window);
-        connection->flush();
-        // Read after watching, so no change between the read and the watch is missed.
-        reads.addedFacts = connection->readWindows(reads.added);
-        // One gone already is not followed: should the list name it again (its id given to a new window),
-        // it is read again.
-        for (std::size_t i = 0; i < reads.added.size(); ++i) {
-            if (!reads.addedFacts[i])
-                std::erase(readerListed, reads.added[i]);
-        }
-        // Before the main thread hears of them, so their chips show their icons from the first.
-        readIcons(reads.added);
-    }
+    if (asked.stacking)
+        readListed(reads);
     return reads;
+}
+
+void X11Desktop::State::readListed(BatchReads& reads) {
+    auto listed = reads.reading.stacking.value_or(std::vector<xcb_window_t>{});
+    const auto isIn = [](const std::vector<xcb_window_t>& sorted, xcb_window_t window) {
+        return std::ranges::binary_search(sorted, window);
+    };
+    std::vector<xcb_window_t> unknown;
+    for (const auto window : listed) {
+        if (!isIn(readerListed, window) && !isIn(readerRefused, window))
+            unknown.push_back(window);
+    }
+    // Only windows the server has where a manager's clients are, each once: a list a client wrote with the
+    // root, the taskbar's own windows or a hundred thousand ids of nothing costs one small request an id, and
+    // one only, while it stands.
+    reads.added = connection->topLevelsOf(unknown);
+    auto taken = reads.added;
+    std::ranges::sort(taken);
+    for (const auto window : unknown) {
+        if (!isIn(taken, window))
+            readerRefused.push_back(window);
+    }
+    for (const auto window : reads.added)
+        connection->watchClient(window);
+    connection->flush();
+    // Read after watching, so no change between the read and the watch is missed.
+    reads.addedFacts = connection->readWindows(reads.added);
+    // One gone already is not followed: should the list name it again (its id given to a new window), it is
+    // read again.
+    std::vector<xcb_window_t> followed;
+    followed.reserve(listed.size());
+    for (const auto window : listed) {
+        if (isIn(readerListed, window))
+            followed.push_back(window);
+    }
+    for (std::size_t i = 0; i < reads.added.size(); ++i) {
+        if (reads.addedFacts[i])
+            followed.push_back(reads.added[i]);
+    }
+    std::ranges::sort(followed);
+    followed.erase(std::ranges::unique(followed).begin(), followed.end());
+    readerListed = std::move(followed);
+    // Refused ids the list no longer names are forgotten, so the list stays what bounds them.
+    std::ranges::sort(readerRefused);
+    readerRefused.erase(std::ranges::unique(readerRefused).begin(), readerRefused.end());
+    std::ranges::sort(listed);
+    std::erase_if(readerRefused, [&](xcb_window_t window) { return !isIn(listed, window); });
+    std::erase_if(readerHintsPixmaps, [&](const auto& known) { return !isIn(readerListed, known.first); });
+    // The main thread takes the windows followed alone, in the list's order.
+    std::vector<xcb_window_t> shown;
+    shown.reserve(readerListed.size());
+    for (const auto window : reads.reading.stacking.value_or(std::vector<xcb_window_t>{})) {
+        if (isIn(readerListed, window) && std::ranges::find(shown, window) == shown.end())
+            shown.push_back(window);
+    }
+    reads.reading.stacking = std::move(shown);
+    // Before the main thread hears of them, so their chips show their icons from the first.
+    readIcons(reads.added);
 }
 
 std::function<void()> X11Desktop::State::keepForHandling(x11::X11EventReader::Batch events,
@@ -441,6 +490,12 @@ void X11Desktop::State::handle(const x11::X11EventReader::Batch& events, BatchRe
     }
     for (const auto& event : events)
         handle(event, reads);
+    // The list read again for a window made with an id it named, no change of it in the batch.
+    if (reads.asked.stacking && !reads.relisted) {
+        Outbox out;
+        syncClients(reads, out);
+        deliver(std::move(out));
+    }
     tellIconsChanged(reads.iconsChanged);
     handlingBatch = false;
     if (std::exchange(batchSwitchedSpaces, false))
@@ -516,7 +571,10 @@ void X11Desktop::State::handle(const x11::X11Event& event, BatchReads& reads) {
         }
         break;
     case Change::Kind::destroyed:
-        removeClient(change.window, out);
+        // The batch read the list after its last event: a window it read anew under this id is another, made
+        // after this one went, and already taken in where the list came before this event in the batch.
+        if (!reads.relisted || !readAnew(reads, change.window))
+            removeClient(change.window, out);
         break;
     case Change::Kind::other:
         if (const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
@@ -543,18 +601,38 @@ X11Desktop::State::relist(std::vector<xcb_window_t> listed) {
     return {std::move(relisting.added), std::move(relisting.gone)};
 }
 
+bool X11Desktop::State::readAnew(const BatchReads& reads, xcb_window_t window) {
+    const auto it = std::ranges::find(reads.added, window);
+    return it != reads.added.end() && reads.addedFacts[static_cast<std::size_t>(it - reads.added.begin())];
+}
+
 void X11Desktop::State::syncClients(BatchReads& reads, Outbox& out) {
     // One reading of the list answers every change of it in the batch.
     if (std::exchange(reads.relisted, true))
         return;
+    // A window read anew under an id followed before is another (a client's ids are given again once it
+    // ends, and a client may give its own again): the one before went, whatever of it comes later in the
+    // batch.
+    for (std::size_t i = 0; i < reads.added.size(); ++i) {
+        bool followed = false;
+        {
+            std::lock_guard lock(mutex);
+            followed = clients.find(reads.added[i]) != nullptr;
+        }
+        if (followed && reads.addedFacts[i])
+            removeClient(reads.added[i], out);
+    }
     const auto [added, gone] = relist(reads.reading.stacking.value_or(std::vector<xcb_window_t>{}));
+    std::unordered_map<xcb_window_t, const WindowFacts*> readers;
+    for (std::size_t i = 0; i < reads.added.size(); ++i) {
+        if (const auto& facts = reads.addedFacts[i])
+            readers.emplace(reads.added[i], &*facts);
+    }
     std::vector<const WindowFacts*> read;
     for (const auto window : added) {
         // One the reader did not read is one whose reading found it gone.
-        if (const auto it = std::ranges::find(reads.added, window); it != reads.added.end()) {
-            if (const auto& facts = reads.addedFacts[static_cast<std::size_t>(it - reads.added.begin())])
-                read.push_back(&*facts);
-        }
+        if (const auto it = readers.find(window); it != readers.end())
+            read.push_back(it->second);
     }
     addClients(read, out);
     for (const auto window : gone)

@@ -137,6 +137,9 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // A RandR event, or the root reconfigured by a change of its monitors: the screens changed.
     bool isScreenChange(const x11::X11Event& event) const;
     void syncClients(BatchReads& reads, Outbox& out);
+    // Whether the batch's reading of the list read the window anew: a window made after every event of the
+    // batch that names its id.
+    static bool readAnew(const BatchReads& reads, xcb_window_t window);
     // Follows the listed windows in their order: the windows it did not follow yet, and those no longer
     // listed, which the caller adds and removes.
     std::pair<std::vector<xcb_window_t>, std::vector<xcb_window_t>> relist(std::vector<xcb_window_t> listed);
@@ -207,6 +210,13 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::unique_ptr<x11::X11EventReader> reader;
     // The client list as the reader last read it, sorted: the windows whose changes it reads. Reader thread.
     std::vector<xcb_window_t> readerListed;
+    // Ids the list names that the server says are no windows a manager lists (the root, ids of no window, a
+    // window's inner windows), sorted: not asked about again while the list names them, unless a window is
+    // made with one. Reader thread.
+    std::vector<xcb_window_t> readerRefused;
+    // Reader thread: the list read anew, front to back: its windows not followed yet are asked of the server,
+    // and those it takes are watched and read; the list is left with the windows followed alone.
+    void readListed(BatchReads& reads);
     // Open once the main loop runs, or the desktop stops (`stop`): the reader reads the first windows' icons
     // after, unless the desktop is stopping.
     void openIconGate(bool stop);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <unordered_map>
 
 namespace wrenfold::platform::x11 {
 
@@ -72,8 +73,6 @@ void X11Seed::read(X11Connection::Accepted accepted) {
     reading_.desktopCount = c.desktopCount();
     reading_.monitors = readMonitors(c);
     reading_.stacking = c.stackingFrontToBack().value_or(std::vector<xcb_window_t>{});
-    for (const auto window : reading_.stacking)
-        c.watchClient(window);
     listingIsRead();
     {
         const std::lock_guard lock(fewMutex_);
@@ -97,7 +96,26 @@ void X11Seed::read(X11Connection::Accepted accepted) {
         readAhead.emplace(pid, readProcess(pid));
     }
     proceedSignal_.wait();
-    reading_.facts = (apart ? **apart : c).readWindows(reading_.stacking);
+    auto& asked = apart ? **apart : c;
+    // Only the ids the server has as windows where a manager's clients are, each once: any client may write
+    // the list. They are watched, and the watching done, before they are read, so no change after the
+    // reading is missed.
+    const auto managed = asked.topLevelsOf(reading_.stacking);
+    for (const auto window : managed)
+        c.watchClient(window);
+    c.sync();
+    auto read = asked.readWindows(managed);
+    // In the list's order, nothing for an id refused or named again.
+    std::unordered_map<xcb_window_t, std::size_t> readAt;
+    for (std::size_t i = 0; i < managed.size(); ++i)
+        readAt.emplace(managed[i], i);
+    reading_.facts.resize(reading_.stacking.size());
+    for (std::size_t i = 0; i < reading_.stacking.size(); ++i) {
+        if (const auto it = readAt.find(reading_.stacking[i]); it != readAt.end()) {
+            reading_.facts[i] = std::move(read[it->second]);
+            readAt.erase(it);
+        }
+    }
     // Only the processes of the windows read: one whose window went meanwhile is left out, as before.
     for (const auto& facts : reading_.facts) {
         if (!facts || !facts->pid || reading_.processes.contains(*facts->pid))

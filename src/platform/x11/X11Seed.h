@@ -37,13 +37,14 @@ std::vector<Display> readMonitors(X11Connection& connection);
 // `take` waits for it. The listed windows and the root are watched before they are read, so no change after
 // the reading is missed: its events wait on the connection for whoever reads them. Only the connecting is
 // done before `begin` returns: the connection's own round trips (its names, its extensions) are the thread's
-// too. The windows' own facts are asked only once `proceed` (or `take`) is called: the root's lists and the
-// windows' watching go ahead at once, but the thousands of per-window requests would otherwise queue at the
-// server ahead of the toolkit's own connection set-up and hold it up. While held, it reads from /proc the
-// processes the server names as the listed windows' clients, so they no longer follow the facts. The facts
-// are asked on a connection of the reading's own: the server answers a connection's requests in order, so
-// on the connection `takeListing` hands over each round trip of the desktop's start would otherwise wait
-// behind the thousands of them.
+// too. The windows' own facts, and their watching, are asked only once `proceed` (or `take`) is called: the
+// root's lists go ahead at once, but the thousands of per-window requests would otherwise queue at the
+// server ahead of the toolkit's own connection set-up and hold it up. Only the ids the server has as windows
+// where a manager's clients are (X11Connection::topLevelsOf) are watched and read. While held, it reads from
+// /proc the processes the server names as the listed windows' clients, so they no longer follow the facts.
+// The facts are asked on a connection of the reading's own: the server answers a connection's requests in
+// order, so on the connection `takeListing` hands over each round trip of the desktop's start would otherwise
+// wait behind the thousands of them.
 class X11Seed {
 public:
     struct Reading {
@@ -53,7 +54,8 @@ public:
         std::optional<Rect> workArea;
         std::optional<std::uint32_t> desktopCount;
         std::vector<Display> monitors;
-        // Front to back; `facts` follows its order, nothing for a window gone meanwhile.
+        // Front to back, as the list names them; `facts` follows its order, nothing for a window gone
+        // meanwhile, for an id that is no window a manager lists, or for one named again.
         std::vector<xcb_window_t> stacking;
         std::vector<std::optional<WindowFacts>> facts;
         std::map<Pid, ProcessFacts> processes;

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 namespace wrenfold::platform::x11 {
@@ -39,45 +41,95 @@ QImage atSize(const QImage& image, int pixels) {
     return square;
 }
 
-// The _NET_WM_ICON properties already made into icons, by their words. Windows of one application, and
-// those a window manager gives its own default icon, mostly carry the same words: their icon is made once
-// and its pixels are shared.
+// The _NET_WM_ICON entries already made into icons, by their pixels. Windows of one application, and those a
+// window manager gives its own default icon, mostly carry the same pixels: their icon is made once and its
+// pixels are shared.
 class NetWmIcons {
 public:
     explicit NetWmIcons(int pixels) : pixels_(pixels) {}
 
-    std::optional<QImage> of(const xcb_get_property_reply_t* reply) {
-        if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32)
+    // The entry's pixels as the reply holds them; nothing where the property no longer holds them all (it
+    // changed since its entries were read, and is read again after the change's event).
+    std::optional<QImage> of(const xcb_get_property_reply_t* reply, const NetWmIconEntry& entry) {
+        const std::size_t count = std::size_t{entry.width} * entry.height;
+        if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
+            static_cast<std::size_t>(xcb_get_property_value_length(reply)) != count * 4)
             return std::nullopt;
-        const auto words = static_cast<std::size_t>(xcb_get_property_value_length(reply)) / 4;
-        const std::span data(static_cast<const std::uint32_t*>(xcb_get_property_value(reply)), words);
+        const std::span data(static_cast<const std::uint32_t*>(xcb_get_property_value(reply)), count);
         // A large icon is seldom shared, and its copy would double what its reading holds.
-        if (words > kKeptWords)
-            return make(data);
+        if (count > kKeptWords)
+            return make(data, entry);
         const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size_bytes());
-        auto& made = made_[std::hash<std::string_view>{}(bytes)];
-        for (const auto& [kept, icon] : made)
-            if (std::ranges::equal(kept, data))
+        auto& made = made_[std::hash<std::string_view>{}(bytes) ^ entry.width];
+        for (const auto& [width, kept, icon] : made)
+            if (width == entry.width && std::ranges::equal(kept, data))
                 return icon;
-        auto icon = make(data);
-        made.emplace_back(std::vector(data.begin(), data.end()), icon);
+        auto icon = make(data, entry);
+        made.emplace_back(entry.width, std::vector(data.begin(), data.end()), icon);
         return icon;
     }
 
 private:
     static constexpr std::size_t kKeptWords = 64 * 1024;
 
-    std::optional<QImage> make(std::span<const std::uint32_t> data) const {
-        auto image = imageFromNetWmIcon(data, pixels_);
+    std::optional<QImage> make(std::span<const std::uint32_t> data, const NetWmIconEntry& entry) const {
+        auto image = imageFromNetWmIconPixels(data, entry.width, entry.height);
         if (!image)
             return std::nullopt;
         return atSize(*image, pixels_);
     }
 
     int pixels_;
-    std::unordered_map<std::size_t, std::vector<std::pair<std::vector<std::uint32_t>, std::optional<QImage>>>>
+    std::unordered_map<
+        std::size_t,
+        std::vector<std::tuple<std::uint32_t, std::vector<std::uint32_t>, std::optional<QImage>>>>
         made_;
 };
+
+// The entries each window's _NET_WM_ICON lists, read by their headers alone: each pass asks every window
+// still being walked for the two words of its next entry, so a list costs a round trip an entry for all the
+// windows together, and no pixels are read to find the entry drawn. A list ends at its first entry whose
+// pixels the property does not hold yet (a client still writing it), or after a number of entries no icon
+// theme gives one window.
+std::vector<std::vector<NetWmIconEntry>> netWmIconEntries(xcb_connection_t* c, xcb_atom_t atom,
+                                                          std::span<const xcb_window_t> windows) {
+    constexpr std::size_t kMostEntries = 16;
+    std::vector<std::vector<NetWmIconEntry>> entries(windows.size());
+    struct Walk {
+        std::size_t window = 0;
+        std::uint64_t offset = 0; // of the next entry's header, in words
+    };
+    std::vector<Walk> walking;
+    walking.reserve(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        walking.push_back({i, 0});
+    for (std::size_t pass = 0; pass < kMostEntries && !walking.empty(); ++pass) {
+        std::vector<xcb_get_property_cookie_t> cookies;
+        cookies.reserve(walking.size());
+        for (const auto& walk : walking)
+            cookies.push_back(xcb_get_property(c, 0, windows[walk.window], atom, XCB_ATOM_CARDINAL,
+                                               static_cast<std::uint32_t>(walk.offset), 2));
+        std::vector<Walk> further;
+        for (std::size_t k = 0; k < walking.size(); ++k) {
+            const auto reply = own(xcb_get_property_reply(c, cookies[k], nullptr));
+            if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
+                xcb_get_property_value_length(reply.get()) != 8)
+                continue;
+            const auto* header = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+            const std::uint64_t pixels = std::uint64_t{header[0]} * header[1];
+            const std::uint64_t left = reply->bytes_after / 4;
+            if (!isNetWmIconSize(header[0], header[1]) || pixels > left)
+                continue;
+            auto walk = walking[k];
+            entries[walk.window].push_back({header[0], header[1], static_cast<std::size_t>(walk.offset + 2)});
+            walk.offset += 2 + pixels;
+            if (left > pixels && walk.offset <= std::numeric_limits<std::uint32_t>::max())
+                further.push_back(walk);
+        }
+        walking = std::move(further);
+    }
+    return entries;
+}
 
 struct ServerFormats {
     bool lsbFirst = true;
@@ -237,22 +289,18 @@ std::vector<WindowIconReading> readWindowIcons(xcb_connection_t* c, xcb_atom_t a
     // Each step asks for every window before it awaits a reply: a handful of round trips for the whole
     // list, where one window at a time took three or four each (a thousand windows without icons: three
     // thousand, seconds on a busy server).
-    // The property's size first (a property larger than any icon taken is left unread), and the hints,
-    // which name the icon pixmap every window's reading keeps and the fallback draws.
-    std::vector<xcb_get_property_cookie_t> sizeCookies;
+    // The hints, which name the icon pixmap every window's reading keeps and the fallback draws.
     std::vector<xcb_get_property_cookie_t> hintCookies;
-    sizeCookies.reserve(windows.size());
     hintCookies.reserve(windows.size());
-    for (const auto window : windows) {
-        sizeCookies.push_back(xcb_get_property(c, 0, window, atom, XCB_ATOM_CARDINAL, 0, 0));
+    for (const auto window : windows)
         hintCookies.push_back(xcb_icccm_get_wm_hints(c, window));
-    }
-    std::vector<std::pair<std::size_t, std::uint32_t>> sized; // window's place, the property's words
+    // Of the _NET_WM_ICON, the headers first, then the pixels of the one entry drawn: an entry larger than
+    // any chip draws is never read, however large a client makes it.
+    std::vector<std::pair<std::size_t, NetWmIconEntry>> chosen; // window's place, its entry drawn
+    const auto entries = netWmIconEntries(c, atom, windows);
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        const auto size = own(xcb_get_property_reply(c, sizeCookies[i], nullptr));
-        if (size && size->type == XCB_ATOM_CARDINAL && size->format == 32 && size->bytes_after != 0 &&
-            size->bytes_after / 4 <= kNetWmIconMaxWords)
-            sized.emplace_back(i, size->bytes_after / 4);
+        if (const auto entry = chooseNetWmIcon(entries[i], pixels))
+            chosen.emplace_back(i, *entry);
     }
     std::vector<std::optional<xcb_icccm_wm_hints_t>> hints(windows.size());
     for (std::size_t i = 0; i < windows.size(); ++i) {
@@ -262,23 +310,27 @@ std::vector<WindowIconReading> readWindowIcons(xcb_connection_t* c, xcb_atom_t a
             read[i].hintsPixmap = iconPixmapOf(each);
         }
     }
-    // The properties themselves, as many at a time as hold about 16 MiB between them, so a list of large
-    // icons is not all buffered at once.
+    // The entries' pixels, as many at a time as hold about 16 MiB between them, so a list of large icons is
+    // not all buffered at once.
     constexpr std::uint64_t kWordsInFlight = 4 << 20;
     NetWmIcons made(pixels);
-    for (std::size_t first = 0; first < sized.size();) {
+    for (std::size_t first = 0; first < chosen.size();) {
         std::vector<xcb_get_property_cookie_t> cookies;
         std::uint64_t words = 0;
         std::size_t last = first;
-        for (; last < sized.size() && (last == first || words + sized[last].second <= kWordsInFlight);
-             ++last) {
-            words += sized[last].second;
-            cookies.push_back(xcb_get_property(c, 0, windows[sized[last].first], atom, XCB_ATOM_CARDINAL, 0,
-                                               sized[last].second));
+        for (; last < chosen.size(); ++last) {
+            const auto& [window, entry] = chosen[last];
+            const std::uint64_t count = std::uint64_t{entry.width} * entry.height;
+            if (last > first && words + count > kWordsInFlight)
+                break;
+            words += count;
+            cookies.push_back(xcb_get_property(c, 0, windows[window], atom, XCB_ATOM_CARDINAL,
+                                               static_cast<std::uint32_t>(entry.offset),
+                                               static_cast<std::uint32_t>(count)));
         }
         for (std::size_t k = first; k < last; ++k)
-            read[sized[k].first].icon =
-                made.of(own(xcb_get_property_reply(c, cookies[k - first], nullptr)).get());
+            read[chosen[k].first].icon =
+                made.of(own(xcb_get_property_reply(c, cookies[k - first], nullptr)).get(), chosen[k].second);
         first = last;
     }
     // Without one, the WM_HINTS icon pixmap.

@@ -16,13 +16,12 @@ namespace wrenfold::platform::x11 {
 
 // The size window icons are kept at: a chip's icon at twice its points, so one bitmap serves both scales.
 inline constexpr int kWindowIconPixels = 64;
-// The largest _NET_WM_ICON taken: a 4096×4096 icon with its smaller sizes. A larger property is not read.
-inline constexpr std::uint32_t kNetWmIconMaxWords = 4096 * 4096 + (1 << 20);
 // The largest WM_HINTS icon pixmap read, each side.
 inline constexpr int kIconPixmapMaxSide = 512;
 
-// A window's own icon as the X server has it: _NET_WM_ICON (the size nearest `pixels`), else the WM_HINTS
-// icon pixmap with its mask, scaled once to `pixels` square. Blocks on the server: call off the main thread.
+// A window's own icon as the X server has it: _NET_WM_ICON (the entry chooseNetWmIcon picks for `pixels`,
+// the only one whose pixels are read), else the WM_HINTS icon pixmap with its mask, scaled once to `pixels`
+// square. Blocks on the server: call off the main thread.
 // Nothing when the window has neither, is gone, or holds data that do not frame an icon.
 std::optional<QImage> readWindowIcon(xcb_connection_t* connection, xcb_atom_t netWmIcon, xcb_window_t window,
                                      int pixels = kWindowIconPixels);

@@ -517,6 +517,19 @@ TEST_F(X11DesktopTest, AListedWindowGoneBeforeItIsReadIsReadAsNewWhenAnotherWind
     EXPECT_TRUE(waitUntil([&] { return known(window); }));
 }
 
+// Nothing is read until the main loop runs, so all the server told meanwhile comes in one batch: a change of
+// the list, then a window destroyed and its id given to the client's next window. The list read after the
+// batch names the new window; the destroy, which came before it was made, leaves it be.
+TEST_F(X11DesktopTest, AWindowGivenTheIdOfOneDestroyedEarlierInABatchIsKept) {
+    const auto first = client->open("Wrentest", "First");
+    ASSERT_EQ(client->send("waitclients 1 10000"), "clients 1");
+    const auto reused = client->send("reuse Wrentest Given a used id");
+    ASSERT_TRUE(reused && reused->starts_with("window ")) << reused.value_or("no answer");
+    const auto window = static_cast<WindowNumber>(std::stoul(reused->substr(7)));
+    ASSERT_EQ(client->send("waitclients 2 10000"), "clients 2");
+    EXPECT_TRUE(waitUntil([&] { return known(first) && known(window); }));
+}
+
 // The first reading takes in, beside the windows, what the desktop's start would otherwise ask on the main
 // thread: the root's screens, and the start times of the windows' processes, asked on the seed's side of a
 // table that keeps them before the desktop admits the applications. Those of the processes the server names

@@ -1,6 +1,7 @@
 // Clients that say what they like of their windows: the desktop believes the X server, not them.
 
 #include "X11DesktopTestBase.h"
+#include "support/X11PropertyWriter.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -100,6 +101,64 @@ TEST_F(X11HostileClientTest, TwoThousandWindowsAreAllListedTheLastMappedToo) {
                });
     })) << listed
         << " listed";
+}
+
+// A client writes the window manager's stacking list itself: a hundred thousand ids of no window (half of
+// them in a live client's range), the root, then the one window the manager lists. None of those ids is taken
+// for a window, the listed window's changes are followed while the list stands, and the next window the
+// manager lists, writing its own list again, is taken at once.
+TEST_F(X11HostileClientTest, AStackingListOfTheRootAndIdsOfNoWindowTakesNoneOfThemForAWindow) {
+    const auto window = client->open("Wrenspoofed", "Listed");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitUntil([&] { return entry(window).has_value(); }));
+    testing::X11PropertyWriter writer(server->display());
+    std::vector<std::uint32_t> spoofed; // bottom to top, as the manager writes it
+    for (std::uint32_t i = 0; i < 50000; ++i) {
+        spoofed.push_back(0x3fe00000u + i);
+        spoofed.push_back(window + 0x1000 + i);
+    }
+    spoofed.push_back(writer.root());
+    spoofed.push_back(window);
+    writer.setCardinals(writer.root(), "_NET_CLIENT_LIST_STACKING", spoofed, XCB_ATOM_WINDOW);
+    const auto id = std::to_string(window);
+    const auto listed = [&] {
+        return desktop->windowServer()
+            .copyWindowList(windowlist::optionAll, 0)
+            .value_or(std::vector<WindowListEntry>{});
+    };
+    ASSERT_EQ(client->send("title " + id + " While the list stands"), "ok");
+    EXPECT_TRUE(waitUntil([&] { return entry(window) && entry(window)->name == "While the list stands"; }));
+    EXPECT_EQ(listed().size(), 1u);
+    EXPECT_FALSE(entry(writer.root()));
+
+    const auto next = client->open("Wrenspoofed", "Next");
+    EXPECT_TRUE(waitUntil([&] { return entry(next).has_value(); }));
+    ASSERT_EQ(client->send("title " + id + " After"), "ok");
+    EXPECT_TRUE(waitUntil([&] { return entry(window) && entry(window)->name == "After"; }));
+    EXPECT_EQ(listed().size(), 2u);
+}
+
+// A client streams a 4096-pixel icon (64 MiB) into its mapped window in appends, then a small icon after it:
+// each change is read by its entries' sizes, never by the pixels of an entry larger than a chip draws, so the
+// server answers the client without waiting on the desktop, the desktop follows the window's other changes
+// meanwhile, and the small icon is the one shown. The client lists the window itself, outside the window
+// manager, which would read the whole icon at each change for seconds.
+TEST_F(X11HostileClientTest, AHugeIconStreamedIntoAMappedWindowHoldsNeitherTheServerNorTheDesktop) {
+    const auto listed = client->send("listmany 1 Wrenhuge");
+    ASSERT_TRUE(listed && listed->starts_with("windows ")) << listed.value_or("none");
+    const auto window = static_cast<xcb_window_t>(std::stoul(listed->substr(listed->rfind(' ') + 1)));
+    ASSERT_TRUE(waitUntil([&] { return entry(window).has_value(); }));
+    const auto id = std::to_string(window);
+    EXPECT_EQ(client->send("growicon " + id + " 4096 512 00ff00"), "ok")
+        << "the server answered the client only after the desktop's reads";
+    ASSERT_EQ(client->send("title " + id + " Retitled"), "ok");
+    EXPECT_TRUE(waitUntil([&] { return entry(window) && entry(window)->name == "Retitled"; }));
+    const auto application = desktop->workspace().runningApplication(static_cast<Pid>(client->pid()));
+    ASSERT_TRUE(application && application->bundleIdentifier);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto icon = desktop->applicationIcon(*application->bundleIdentifier);
+        return icon && icon->pixel(icon->width() / 2, icon->height() / 2) == 0xff00ff00;
+    }));
 }
 
 } // namespace

@@ -68,8 +68,10 @@ TEST_F(X11WindowIconTest, AWindowsOwnIconIsReadWithinItsBoundsAndKeptAtTheChipsS
     // A valid icon before a hostile one is still shown: what follows the hostile one cannot be framed.
     EXPECT_TRUE(centreIs(read(joined(icon(8, 8, 0xff00ff00), {100, 100, 1})), 0xff00ff00));
 
-    // A 4096 x 4096 icon is read once and kept at the chip's size.
-    EXPECT_TRUE(centreIs(read(icon(4096, 4096, 0xffffff00)), 0xffffff00));
+    // An entry larger than a chip draws is passed over unread: a 4096 x 4096 icon alone is none, and the
+    // small one after it is the one shown.
+    EXPECT_FALSE(read(icon(4096, 4096, 0xffffff00)));
+    EXPECT_TRUE(centreIs(read(joined(icon(4096, 4096, 0xffffff00), icon(32, 32, 0xff00ff00))), 0xff00ff00));
 }
 
 // Through the desktop: the icon its event thread read for the window, by the window's application.
@@ -121,7 +123,7 @@ TEST_F(X11WindowIconTest, IconsReadTogetherEachGoToTheirOwnWindow) {
     writer.setCardinals(window(), "_NET_WM_ICON", icon(48, 48, 0xff0000ff));
     const auto pixmapOnly = writer.setHintsIcon(window(), 0xff0000, 32);
     window(); // no icon at all
-    writer.setCardinals(window(), "_NET_WM_ICON", icon(2048, 2048, 0xffffff00));
+    writer.setCardinals(window(), "_NET_WM_ICON", icon(512, 512, 0xffffff00));
     // An own icon that cannot be framed falls back to the pixmap.
     const auto hostile = window();
     writer.setCardinals(hostile, "_NET_WM_ICON", {100, 100, 0xffffffff});

@@ -10,6 +10,9 @@
 //   listgone                     an id of ours that names no window, added to the top of the window
 //                                manager's client lists, as a window destroyed stays listed until the
 //                                manager hears of it; the next window opened is given that id -> "window ID"
+//   reuse CLASS TITLE...         makes a window of its own as a child of the root, destroys it, then opens
+//                                a window as "open" does under the same id, as a client's ids are given
+//                                again                           -> "window ID"
 //   openon HOST CLASS TITLE...   a window of our own pid whose WM_CLIENT_MACHINE names HOST from the start
 //                                                                 -> "window ID"
 //   string ID PROPERTY TEXT...   sets an 8-bit text property (WM_CLIENT_MACHINE, _GTK_APPLICATION_ID …)
@@ -45,6 +48,9 @@
 //                                corner out                       -> "ok"
 //   icon ID netwm|hints RRGGBB   gives a mapped window such an icon, as an application that sets it late
 //                                                                 -> "ok"
+//   growicon ID SIDE ROWS RRGGBB  writes a _NET_WM_ICON of SIDE pixels square ROWS rows an append, each
+//                                append sent as soon as the one before (as a client streams a huge icon),
+//                                then a 32-pixel one of the colour after it -> "ok" once the server has all
 //   quit                         exits
 // Key symbols and masks are decimal numbers (X11/keysym.h, the X modifier masks), except in "keys" (hex).
 // A window the window manager asks to close (WM_DELETE_WINDOW) is destroyed; the client exits with its last.
@@ -269,6 +275,25 @@ void setNetWmIcon(xcb_window_t window, std::uint32_t rgb) {
                         32, static_cast<std::uint32_t>(data.size()), data.data());
 }
 
+// _NET_WM_ICON written as a client streams a huge icon: its header, then its rows in appends, then a small
+// icon of the colour after it.
+void growIcon(xcb_window_t window, std::uint32_t side, std::uint32_t rows, std::uint32_t rgb) {
+    const xcb_atom_t icon = atom("_NET_WM_ICON");
+    const std::uint32_t header[] = {side, side};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, icon, XCB_ATOM_CARDINAL, 32, 2, header);
+    const std::vector<std::uint32_t> chunk(std::size_t{rows} * side, 0xff808080u);
+    for (std::uint32_t row = 0; row < side; row += rows) {
+        const auto count = static_cast<std::uint32_t>(std::min(rows, side - row) * side);
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, icon, XCB_ATOM_CARDINAL, 32, count,
+                            chunk.data());
+        xcb_flush(connection);
+    }
+    std::vector<std::uint32_t> small{32, 32};
+    small.resize(2 + 32 * 32, 0xff000000u | rgb);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, icon, XCB_ATOM_CARDINAL, 32,
+                        static_cast<std::uint32_t>(small.size()), small.data());
+}
+
 // A WM_HINTS icon pixmap of the screen's depth filled with the colour, and a mask without its top left
 // quarter, both drawn before the hints name them.
 void setHintsIcon(xcb_window_t window, std::uint32_t rgb) {
@@ -474,6 +499,16 @@ bool command(const std::string& line) {
         answer("window " + std::to_string(open(getpid(), className, rest(in), false, {}, owner)));
         return true;
     }
+    if (verb == "reuse") {
+        std::string className;
+        in >> className;
+        reservedId = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, reservedId, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_destroy_window(connection, reservedId);
+        answer("window " + std::to_string(open(getpid(), className, rest(in))));
+        return true;
+    }
     if (verb == "openon") {
         std::string host;
         std::string className;
@@ -544,6 +579,17 @@ bool command(const std::string& line) {
     }
     xcb_window_t window = 0;
     in >> window;
+    if (verb == "growicon") {
+        std::uint32_t side = 0;
+        std::uint32_t rows = 1;
+        std::string color;
+        in >> side >> rows >> color;
+        growIcon(window, side, std::max<std::uint32_t>(rows, 1),
+                 static_cast<std::uint32_t>(std::stoul(color, nullptr, 16)));
+        sync();
+        answer("ok");
+        return true;
+    }
     if (verb == "icon") {
         std::string kind;
         std::string color;
