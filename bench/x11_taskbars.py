@@ -4,7 +4,10 @@
 For each window count N it starts a private Xvfb with openbox, opens N windows owned by N/5 test-client
 processes (each its own WM_CLASS), then runs each taskbar in turn on that same server through the same script
 of changes (retitles, windows opened and closed, activations) and measures it from /proc and from the server:
-time to its first drawn panel, CPU for the script, CPU at rest, peak and settled resident memory, and for
+time to its first drawn panel, CPU for the script, CPU at rest, peak and settled resident memory with the
+process's own share of it beside (its anonymous and private dirty pages and its proportional set size, from
+/proc/PID/smaps_rollup: resident memory counts the shared libraries' clean pages, which the kernel takes back by
+itself when memory is short), and for
 Wrenfold the latency from a retitle to the repaint of its chip (its "[titlepaint]" trace). CPU at rest is given
 in the 10 ms ticks of /proc/PID/stat, to the nanosecond as the sum of the threads' run times (schedstat), and
 as the median and worst second of that sum (the median what each period's wakes cost, the worst once-off work
@@ -263,6 +266,17 @@ def memory_kib(pid):
     return values["VmHWM"], values["VmRSS"]
 
 
+def own_memory_kib(pid):
+    """The process's own memory: anonymous, private dirty and its proportional share (Pss) of what it maps."""
+    values = {}
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        for line in rollup:
+            key, _, value = line.partition(":")
+            if key in ("Anonymous", "Private_Dirty", "Pss"):
+                values[key] = int(value.split()[0])
+    return values
+
+
 def wait_until_quiet(pid, limit, window=1.0, threshold=0.02):
     """Until the process used under `threshold` CPU seconds in `window` seconds, or `limit` seconds passed.
     CPU quiet cannot be awaited as an event, so it is sampled."""
@@ -345,6 +359,7 @@ def measure(taskbar, desktop, session, client_program, args, scratch, run):
         runs_after, wakes_after = thread_run_times(pid), thread_wakes(pid)
         rest_cpu = cpu_seconds(pid) - rest_start
         peak, settled = memory_kib(pid)
+        own = own_memory_kib(pid)
         if args.smaps:
             keep_smaps(pid, Path(args.smaps) / f"{taskbar.name.replace(' ', '-')}-{desktop.count}-{run}.smaps")
     finally:
@@ -364,6 +379,9 @@ def measure(taskbar, desktop, session, client_program, args, scratch, run):
         "start_cpu": start_cpu,
         "peak": peak,
         "settled": settled,
+        "anonymous": own["Anonymous"],
+        "private_dirty": own["Private_Dirty"],
+        "pss": own["Pss"],
         "script_cpu": script_cpu,
         "changes": args.retitles + 2 * args.open_close + args.activations,
         "rest_cpu": rest_cpu,
@@ -411,16 +429,17 @@ def mib(kib):
 
 def table(rows, args):
     lines = [
-        "| Taskbar | N | First panel (s) | Start CPU (s) | Peak RSS (MiB) | Settled RSS (MiB) | Script CPU (s) | CPU per change (ms) "
+        "| Taskbar | N | First panel (s) | Start CPU (s) | Peak RSS (MiB) | Settled RSS (MiB) "
+        "| Anonymous / private dirty / PSS (MiB) | Script CPU (s) | CPU per change (ms) "
         f"| CPU at rest over {args.rest:g} s (s) | CPU at rest (ms, exact) | a second at rest, median / worst (ms) "
         "| wakes/s at rest "
         "| Retitle to repaint, median / worst (ms) |",
-        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|",
     ]
     threads = []
     for name, count, r in rows:
         if r is None:
-            lines.append(f"| {name} | {count} | failed | | | | | | | | | | |")
+            lines.append(f"| {name} | {count} | failed | | | | | | | | | | | |")
             continue
         latency = "n/a"
         if r["latencies"] is not None:
@@ -430,6 +449,7 @@ def table(rows, args):
             else:
                 latency = f"none of {args.retitles} repainted"
         lines.append(f"| {name} | {count} | {r['first_panel']:.3f} | {r['start_cpu']:.2f} | {mib(r['peak'])} | {mib(r['settled'])} "
+                     f"| {mib(r['anonymous'])} / {mib(r['private_dirty'])} / {mib(r['pss'])} "
                      f"| {r['script_cpu']:.2f} | {r['script_cpu'] / r['changes'] * 1000:.2f} | {r['rest_cpu']:.2f} "
                      f"| {r['rest_exact_ms']:.2f} | {statistics.median(r['rest_seconds']):.2f} / "
                      f"{max(r['rest_seconds']):.2f} | {r['rest_wakes']:.2f} | {latency} |")

@@ -170,15 +170,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
 }
 
 std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<platform::x11::X11Seed> seed) {
-    // The desktop's settings are read on a thread of their own, begun first: their connection's and the
-    // manager's round trips wait at the X server beside the panels' roles rather than after them. The reading
-    // is applied where it was read before.
-    auto settingsOpening = std::async(std::launch::async, [scheduler = scheduler_.get(), log = log_.get()] {
-        platform::HostAllocatorPages::useThreadCache();
-        return platform::X11DesktopSettings::openHolding(nullptr, *scheduler, *log);
-    });
-    // The bundled fonts load on a thread of their own too, with fontconfig's reading of the system's fonts
-    // that comes first, begun before the roles' round trips: nothing before the panels draws text.
+    // The bundled fonts load on a thread of their own, with fontconfig's reading of the system's fonts that
+    // comes first, begun before the roles' round trips: nothing before the panels draws text.
     auto fonts = std::async(std::launch::async, [] {
         platform::HostAllocatorPages::useThreadCache();
         platform::ui::UiFont::load();
@@ -212,31 +205,23 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     seed->askStartTimes(*processes_);
     screens_ = std::make_unique<platform::HostScreens>();
     // Without a connection of its own the settings stay empty: the look falls back to the toolkit's.
-    if (auto settings = settingsOpening.get()) {
-        (*settings)->applyFirstReading();
+    if (auto settings = platform::X11DesktopSettings::open(nullptr, *scheduler_, *log_)) {
         desktopSettings_ = std::move(*settings);
     } else {
         desktopSettings_ = std::make_unique<platform::SimDesktopSettings>();
         platform::Logger(*log_, "app")
             .error("[desktop] the desktop's settings are not read: {}", {platform::pub(settings.error())});
     }
-    // The user's icon theme is the settings manager's; without one, the toolkit's guess. Its themes' folders
-    // are looked over on a thread of their own meanwhile, which, once the theme is handed over, goes on to
-    // list them: the first strip's icons, looked up on the main thread as the strip's panel is first drawn,
-    // then find them listed rather than list some hundreds of folders there. Nothing waits for the listing.
-    std::promise<platform::IconTheme> madeTheme;
-    auto iconTheme = madeTheme.get_future();
-    iconFoldersListed_ =
-        std::async(std::launch::async,
-                   [made = std::move(madeTheme), bases = platform::IconTheme::baseDirectories(*environment_),
-                    pixmaps = platform::IconTheme::pixmapDirectories(*environment_),
-                    name = desktopSettings_->text(platform::kIconThemeNameSetting)
-                               .value_or(QIcon::themeName().toStdString())]() mutable {
-                       platform::HostAllocatorPages::useThreadCache();
-                       const platform::IconTheme theme(bases, pixmaps, name);
-                       made.set_value(theme);
-                       theme.readAhead();
-                   });
+    // The user's icon theme is the settings manager's; without one, the toolkit's guess. Its themes' index
+    // files are read on a thread of their own meanwhile.
+    auto iconTheme =
+        std::async(std::launch::async, [bases = platform::IconTheme::baseDirectories(*environment_),
+                                        pixmaps = platform::IconTheme::pixmapDirectories(*environment_),
+                                        name = desktopSettings_->text(platform::kIconThemeNameSetting)
+                                                   .value_or(QIcon::themeName().toStdString())] {
+            platform::HostAllocatorPages::useThreadCache();
+            return platform::IconTheme(bases, pixmaps, name);
+        });
     auto hostPointer = std::make_unique<platform::HostPointer>();
     // The session's presses and Escape reach the pointer's global monitors: a click on another
     // application's window or the desktop closes what a click elsewhere closes.

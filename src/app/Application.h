@@ -159,9 +159,6 @@ private:
     std::unique_ptr<platform::HttpClient> httpClient_;
     std::unique_ptr<platform::ProcessLauncher> launcher_;
     std::unique_ptr<platform::AppIcons> appIcons_;
-    // The icon theme's folders, listed ahead of the first lookups on the theme's own thread (X11 session
-    // only); it holds a copy of the theme, which shares the listings.
-    std::future<void> iconFoldersListed_;
     // The badges the session's applications give their launcher entries, on the X11 session's bus.
     std::unique_ptr<platform::DBusLauncherBadges> launcherBadges_;
     // Wakes and session switches, from logind on the system bus.

@@ -10,10 +10,6 @@ FreePageRelease::FreePageRelease(const Clock& clock, Scheduler& scheduler, Alloc
 
 void FreePageRelease::noteActivity() {
     lastActivity_ = clock_.uptime();
-    if (pagesReturned_) {
-        pagesReturned_ = false;
-        pages_.keepPagesUsedAtRest();
-    }
     // One timer at a time: a busy desktop moves the check on rather than arming one per change.
     if (!check_.isActive())
         check_ = scheduler_.after(kQuietPeriod, [this] { checkWhenQuiet(); });
@@ -28,8 +24,7 @@ void FreePageRelease::checkWhenQuiet() {
     }
     if (letGoOfSpares_)
         letGoOfSpares_();
-    pages_.returnAllPages();
-    pagesReturned_ = true;
+    pages_.returnFreePages();
 }
 
 } // namespace wrenfold::platform

@@ -28,8 +28,7 @@ public:
     FreePageRelease(const FreePageRelease&) = delete;
     FreePageRelease& operator=(const FreePageRelease&) = delete;
 
-    // Work happened that may have freed much: the check waits for quiet after it. The first work after a
-    // check tells the allocator which pages the rest mapped again since.
+    // Work happened that may have freed much: the check waits for quiet after it.
     void noteActivity();
     // Told at every check once the work has been quiet, before the kept pages are given back: what keeps
     // memory only for its next burst of work (storage it builds in again, caches it fills again) lets it go
@@ -45,7 +44,6 @@ private:
     std::optional<TimeInterval> lastActivity_;
     TimerHandle check_;
     std::function<void()> letGoOfSpares_;
-    bool pagesReturned_ = false;
 };
 
 } // namespace wrenfold::platform

@@ -960,8 +960,6 @@ TEST_F(AppDelegateTest, FreedPagesGoBackOnceTheWindowListIsQuietAfterChanges) {
     run(25.0);
     EXPECT_EQ(allocatorPages.returns, atStart + 1);
     EXPECT_FALSE(strip->holdsSpares());
-    // The program's own pages the burst mapped go with them.
-    EXPECT_EQ(allocatorPages.programPageReturns, allocatorPages.returns);
     run(120.0);
     EXPECT_EQ(allocatorPages.returns, atStart + 1);
 }

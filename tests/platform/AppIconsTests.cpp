@@ -267,36 +267,6 @@ TEST_F(DesktopEntryIconsTest, ChecksSeeIconsInstalledRewrittenAndRemovedSinceThe
     EXPECT_EQ(colourOf(entries[0]), QColor(Qt::darkGreen));
 }
 
-// The theme's folders listed on another thread while lookups go on here, as the program's start does: the
-// icons found are those found without it, and what changes after the listing shows.
-TEST_F(DesktopEntryIconsTest, AThemeListedAheadFindsTheSameIconsAndWhatChangesAfter) {
-    const std::vector<std::pair<std::filesystem::path, QColor>> expected{
-        {entry("viewer", "viewer"), Qt::blue},
-        {entry("editor", "editor"), Qt::green},
-        {entry("legacy", "legacy"), Qt::yellow},
-        {entry("late", "late"), QColor()}};
-    settle();
-    const IconTheme theme({dir / "icons"}, {dir / "pixmaps"}, "Test");
-    const HostAppIcons listedAhead(theme, 48);
-    const auto colour = [&](const std::filesystem::path& file) {
-        const auto image = listedAhead.iconForFile(file);
-        return image ? image->pixelColor(0, 0) : QColor();
-    };
-    auto listing = std::async(std::launch::async, [theme] { theme.readAhead(); });
-    for (const auto& [file, want] : expected)
-        EXPECT_EQ(colour(file), want) << file;
-    listing.get();
-    for (const auto& [file, want] : expected)
-        EXPECT_EQ(colour(file), want) << file;
-
-    writeImage(dir / "icons/Test/64x64/apps/viewer.png", Qt::red);
-    std::filesystem::remove(dir / "pixmaps/legacy.xpm");
-    writeImage(dir / "icons/Test/32x32/apps/late.png", Qt::darkCyan);
-    EXPECT_EQ(colour(expected[0].first), QColor(Qt::red));
-    EXPECT_EQ(colour(expected[2].first), QColor());
-    EXPECT_EQ(colour(expected[3].first), QColor(Qt::darkCyan));
-}
-
 TEST_F(DesktopEntryIconsTest, AnEntryEditedInPlaceShowsItsNewIcon) {
     const auto file = entry("tool", "editor");
     settle();

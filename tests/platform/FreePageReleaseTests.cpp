@@ -16,19 +16,15 @@ struct FreePages : ::testing::Test {
     FreePageRelease release{clock, scheduler, pages};
 };
 
-// The program's own pages go back with the allocator's: what the burst ran stays mapped until then.
 TEST_F(FreePages, AreGivenBackOnceTheWorkHasBeenQuietAndThenNothingWakesAtRest) {
     release.noteActivity();
     scheduler.advance(FreePageRelease::kQuietPeriod - 1);
     EXPECT_EQ(pages.returns, 0);
-    EXPECT_EQ(pages.programPageReturns, 0);
     scheduler.advance(1);
     EXPECT_EQ(pages.returns, 1);
-    EXPECT_EQ(pages.programPageReturns, 1);
     EXPECT_EQ(scheduler.pendingCount(), 0U);
     scheduler.advance(600);
     EXPECT_EQ(pages.returns, 1);
-    EXPECT_EQ(pages.programPageReturns, 1);
 }
 
 TEST_F(FreePages, WaitForQuietAfterTheLatestOfABurstWithOneTimerAtATime) {
@@ -68,20 +64,3 @@ TEST_F(FreePages, SparesAreLetGoAtEachQuietCheckBeforeTheKeptPagesGoBack) {
 }
 
 } // namespace
-
-// The first work after a check tells the allocator that the pages mapped since were the rest's, once; work
-// before any check tells it nothing.
-TEST_F(FreePages, TheFirstWorkAfterACheckKeepsWhatTheRestMappedAgain) {
-    release.noteActivity();
-    scheduler.advance(FreePageRelease::kQuietPeriod - 1);
-    release.noteActivity();
-    EXPECT_EQ(pages.restPagesKept, 0);
-    scheduler.advance(FreePageRelease::kQuietPeriod + 600);
-    EXPECT_EQ(pages.restPagesKept, 0);
-    release.noteActivity();
-    release.noteActivity();
-    EXPECT_EQ(pages.restPagesKept, 1);
-    scheduler.advance(FreePageRelease::kQuietPeriod);
-    release.noteActivity();
-    EXPECT_EQ(pages.restPagesKept, 2);
-}

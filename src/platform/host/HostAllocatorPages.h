@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/AllocatorPages.h"
-#include "platform/host/LibraryPages.h"
 
 #include <cstddef>
 #include <mutex>
@@ -19,9 +18,6 @@ public:
     void returnFreePages() override;
     void useWorkerArena() override;
     void releaseThreadCache() override;
-    void returnProgramPages() override;
-    void returnAllPages() override;
-    void keepPagesUsedAtRest() override;
 
     // Gives the calling thread a cache of freed objects of its own. The executable's allocator starts every
     // thread without one: the toolkit's and GLib's threads (the X and D-Bus readers, the settings' and GLib's
@@ -33,17 +29,12 @@ public:
     static void useThreadCache();
 
 private:
-    // Each holds its pages in the batch the allocator's hooks use, for the next release.
-    void holdFreePages();
-    void holdProgramPages();
-
     using Mallctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
     // jemalloc's control entry; none on the C library's allocator.
     Mallctl mallctl_ = nullptr;
     // The workers' arena, made by the first worker that asks; none when it could not be made.
     std::once_flag workerArenaMade_;
     std::optional<unsigned> workerArena_;
-    LibraryPages libraryPages_;
 };
 
 } // namespace wrenfold::platform

@@ -334,17 +334,6 @@ IconTheme::Scan::Scan(const IconTheme& theme)
     seen_.resize(slots);
 }
 
-void IconTheme::readAhead() const {
-    Scan scan(*this);
-    std::size_t slot = 0;
-    for (const Theme& theme : themes_) {
-        for (const Directory& directory : theme.directories)
-            scan.listingAt(slot++, theme.root, directory.path);
-    }
-    for (const auto& folder : pixmapDirectories_)
-        scan.listingAt(slot++, folder, {});
-}
-
 const IconTheme::Listing& IconTheme::Scan::listingAt(std::size_t slot, const std::filesystem::path& root,
                                                      std::string_view relative) {
     auto& listing = seen_[slot];

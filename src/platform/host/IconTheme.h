@@ -33,9 +33,6 @@ public:
 
     // The file of the icon `name` closest to `size` pixels; nothing when no theme has it.
     std::optional<std::filesystem::path> lookup(std::string_view name, int size) const;
-    // Lists and watches every folder a lookup may look in, as lookups would, so that the first lookups
-    // (the first strip's icons, on the main thread) find them listed rather than list hundreds of folders.
-    void readAhead() const;
 
 private:
     struct Listing;

@@ -7,8 +7,8 @@
 
 namespace wrenfold::platform {
 
-// An allocator that counts the times its free pages and the program's pages were given back, the threads
-// moved to the worker arena and the thread caches handed back.
+// An allocator that counts the times its free pages were given back, the threads moved to the worker arena
+// and the thread caches handed back.
 class SimAllocatorPages final : public AllocatorPages {
 public:
     void returnFreePages() override { ++returns; }
@@ -20,13 +20,7 @@ public:
 
     void releaseThreadCache() override { threadCacheReleases.fetch_add(1); }
 
-    void returnProgramPages() override { ++programPageReturns; }
-
-    void keepPagesUsedAtRest() override { ++restPagesKept; }
-
     int returns = 0;
-    int programPageReturns = 0;
-    int restPagesKept = 0;
     // Threads moved to the worker arena (queue workers call it from their own threads), and the latest one.
     std::atomic<int> workerArenaThreads = 0;
     std::atomic<std::thread::id> lastWorkerArenaThread;

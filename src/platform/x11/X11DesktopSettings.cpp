@@ -30,30 +30,18 @@ template <class Reply> std::unique_ptr<Reply, decltype(&std::free)> own(Reply* r
 
 std::expected<std::unique_ptr<X11DesktopSettings>, std::string>
 X11DesktopSettings::open(const char* display, Scheduler& scheduler, SystemLog& log) {
-    return openWith(display, scheduler, log, false);
-}
-
-std::expected<std::unique_ptr<X11DesktopSettings>, std::string>
-X11DesktopSettings::openHolding(const char* display, Scheduler& scheduler, SystemLog& log) {
-    return openWith(display, scheduler, log, true);
-}
-
-std::expected<std::unique_ptr<X11DesktopSettings>, std::string>
-X11DesktopSettings::openWith(const char* display, Scheduler& scheduler, SystemLog& log,
-                             bool holdFirstReading) {
     auto session = X11SessionEvents::shared(display);
     if (!session)
         return std::unexpected(session.error());
-    return std::unique_ptr<X11DesktopSettings>(
-        new X11DesktopSettings(std::move(*session), scheduler, log, holdFirstReading));
+    return std::unique_ptr<X11DesktopSettings>(new X11DesktopSettings(std::move(*session), scheduler, log));
 }
 
 X11DesktopSettings::X11DesktopSettings(std::shared_ptr<X11SessionEvents> session, Scheduler& scheduler,
-                                       SystemLog& log, bool holdFirstReading)
+                                       SystemLog& log)
     : session_(std::move(session)), scheduler_(scheduler), log_(log) {
     auto listening = session_->listen([this](X11SessionEvents::Batch batch) { handle(batch); },
-                                      [this, holdFirstReading]() -> std::expected<void, std::string> {
-                                          setUp(holdFirstReading);
+                                      [this]() -> std::expected<void, std::string> {
+                                          setUp();
                                           return {};
                                       });
     listening_ = std::move(*listening);
@@ -63,7 +51,7 @@ X11DesktopSettings::~X11DesktopSettings() {
     listening_.reset();
 }
 
-void X11DesktopSettings::setUp(bool holdFirstReading) {
+void X11DesktopSettings::setUp() {
     auto* c = session_->xcb();
     // Asked together, with the extension: each round trip waits its turn while the desktop's first reading
     // keeps the server busy.
@@ -87,15 +75,7 @@ void X11DesktopSettings::setUp(bool holdFirstReading) {
     } else {
         session_->hearRoot(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     }
-    if (holdFirstReading)
-        heldReading_ = std::make_unique<Reading>(read());
-    else
-        apply(read());
-}
-
-void X11DesktopSettings::applyFirstReading() {
-    if (auto held = std::move(heldReading_))
-        apply(std::move(*held));
+    apply(read());
 }
 
 void X11DesktopSettings::handle(X11SessionEvents::Batch batch) {
@@ -116,10 +96,7 @@ void X11DesktopSettings::handle(X11SessionEvents::Batch batch) {
         }
     }
     if (again)
-        scheduler_.post(lifetime_.token(), [this, reading = read()]() mutable {
-            applyFirstReading(); // the older reading first, so a refusal keeps what it held
-            apply(std::move(reading));
-        });
+        scheduler_.post(lifetime_.token(), [this, reading = read()]() mutable { apply(std::move(reading)); });
 }
 
 X11DesktopSettings::Reading X11DesktopSettings::read() {

@@ -25,15 +25,7 @@ class X11DesktopSettings final : public DesktopSettings {
 public:
     static std::expected<std::unique_ptr<X11DesktopSettings>, std::string>
     open(const char* display, Scheduler& scheduler, SystemLog& log);
-    // As `open`, from any thread, so the connection's and the first reading's round trips wait at the X
-    // server beside the caller's other work; that reading is held until `applyFirstReading`, on the
-    // scheduler's thread, or applied there before any later one.
-    static std::expected<std::unique_ptr<X11DesktopSettings>, std::string>
-    openHolding(const char* display, Scheduler& scheduler, SystemLog& log);
     ~X11DesktopSettings() override;
-
-    // On the scheduler's thread: the reading `openHolding` held, told and logged as `open` does; once.
-    void applyFirstReading();
 
     const DesktopSettingValues& values() const override { return values_; }
     WorkspaceObservation
@@ -46,13 +38,9 @@ private:
     // What one reading of the manager gave: its settings, none (no manager), or a refusal.
     struct Reading;
 
-    static std::expected<std::unique_ptr<X11DesktopSettings>, std::string>
-    openWith(const char* display, Scheduler& scheduler, SystemLog& log, bool holdFirstReading);
-    X11DesktopSettings(std::shared_ptr<x11::X11SessionEvents> session, Scheduler& scheduler, SystemLog& log,
-                       bool holdFirstReading);
-    // While the connection is quiet: hears of the manager from now on, and reads what it holds (applied, or
-    // held for `applyFirstReading`).
-    void setUp(bool holdFirstReading);
+    X11DesktopSettings(std::shared_ptr<x11::X11SessionEvents> session, Scheduler& scheduler, SystemLog& log);
+    // While the connection is quiet: hears of the manager from now on, and applies what it holds.
+    void setUp();
     // On the reading thread (or while it is quiet): follows the selection's owner now and reads its property.
     Reading read();
     // On the reading thread: reads again where `batch` says the manager or its settings changed, for the
@@ -72,8 +60,6 @@ private:
     DesktopSettingValues values_;
     std::optional<std::uint32_t> serial_;
     std::optional<std::string> lastRefusal_;
-    // Written before the reading thread hears anything, then only on the scheduler's thread.
-    std::unique_ptr<Reading> heldReading_;
     DesktopSettingsObservers observers_;
     Lifetime lifetime_;
     // Last: removed first, before what its batches reach.

@@ -1,21 +1,13 @@
 #include "platform/host/HostAllocatorPages.h"
 
-#include "../LibraryPagesFixture.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <filesystem>
 #include <fstream>
-#include <string>
-#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -24,50 +16,6 @@
 extern "C" {
 const char* malloc_conf = "narenas:1,dirty_decay_ms:-1,muzzy_decay_ms:-1";
 }
-
-namespace {
-std::atomic<int> batchReleases = 0;
-// The files the program asked the loader to keep for good (`RTLD_NODELETE`).
-std::vector<std::string> pins;
-} // namespace
-
-// Stands in for the C library's `dlopen` in this program, noting the pins.
-extern "C" void* dlopen(const char* file, int mode) noexcept {
-    using Open = void* (*)(const char*, int);
-    static const auto open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
-    if ((mode & RTLD_NODELETE) != 0 && file)
-        pins.emplace_back(file);
-    return open(file, mode);
-}
-
-#if defined(__x86_64__)
-// Stands in for the C library's `syscall` in this program, counting the batched releases asked for (each one
-// flush of the TLB), and makes the call itself.
-extern "C" long syscall(long number, ...) noexcept {
-    va_list list;
-    va_start(list, number);
-    std::array<long, 6> arguments{};
-    for (long& argument : arguments)
-        argument = va_arg(list, long);
-    va_end(list);
-    if (number == SYS_process_madvise)
-        ++batchReleases;
-    register long fourth asm("r10") = arguments[3];
-    register long fifth asm("r8") = arguments[4];
-    register long sixth asm("r9") = arguments[5];
-    long result = 0;
-    asm volatile("syscall"
-                 : "=a"(result)
-                 : "a"(number), "D"(arguments[0]), "S"(arguments[1]), "d"(arguments[2]), "r"(fourth),
-                   "r"(fifth), "r"(sixth)
-                 : "rcx", "r11", "memory");
-    if (result < 0 && result > -4096) {
-        errno = static_cast<int>(-result);
-        return -1;
-    }
-    return result;
-}
-#endif
 
 using namespace wrenfold::platform;
 
@@ -107,8 +55,8 @@ std::vector<unsigned char*> everySecondFreed(std::size_t count) {
 
 } // namespace
 
-// Every second block freed leaves a thousand separate free runs, more than one batch holds: they leave the
-// resident set, the blocks in between keep every byte, and the runs used again read as zero.
+// Every second block freed leaves a thousand separate free runs: they leave the resident set, the blocks in
+// between keep every byte, and the runs used again read as zero.
 TEST(HostAllocatorPages, FreedRunsLeaveTheResidentSetAndLiveBlocksKeepTheirContents) {
     HostAllocatorPages pages;
     std::vector<unsigned char*> blocks = everySecondFreed(2000);
@@ -164,69 +112,4 @@ TEST(HostAllocatorPages, RunsInUseAgainAreNeverZeroedByAPurgeElsewhere) {
     for (auto& thread : threads)
         thread.join();
     EXPECT_FALSE(damaged);
-}
-
-// The libraries' pages go with the program's; those the rest mapped again after a release stay at the next,
-// and the pages a burst of work maps after that go again.
-TEST(HostAllocatorPages, LibraryPagesTheRestMappedAgainStayAtTheNextReturn) {
-    HostAllocatorPages pages;
-    page_table::touch(0, kPageTablePages);
-    pages.returnProgramPages();
-    EXPECT_FALSE(page_table::mapped(8));
-    EXPECT_FALSE(page_table::mapped(150));
-
-    page_table::touch(8, 9); // a wake at rest
-    pages.keepPagesUsedAtRest();
-    page_table::touch(150, 151); // the burst of work that ended the rest
-    pages.returnProgramPages();
-    EXPECT_TRUE(page_table::mapped(8));
-    EXPECT_FALSE(page_table::mapped(150));
-}
-
-// The quiet check's pages (the allocator's free runs, the libraries' and the program's) go back in one
-// release, which the system ends with one flush of the TLB rather than one each: the free runs leave the
-// resident set, the live blocks keep their contents, and the library's pages are unmapped with them.
-TEST(HostAllocatorPages, TheFreeRunsAndTheProgramsPagesGoBackInOneRelease) {
-#if !defined(__x86_64__)
-    GTEST_SKIP() << "counts the releases through the x86-64 system call";
-#endif
-    HostAllocatorPages pages;
-    std::vector<unsigned char*> blocks = everySecondFreed(200);
-    page_table::touch(0, kPageTablePages);
-    const long before = residentBytes();
-    const int releasesBefore = batchReleases;
-    pages.returnAllPages();
-    EXPECT_EQ(batchReleases - releasesBefore, 1);
-    EXPECT_GT(before - residentBytes(), static_cast<long>(100 * kBlock * 3 / 4));
-    EXPECT_FALSE(page_table::mapped(0));
-    EXPECT_FALSE(page_table::mapped(kPageTablePages - 1));
-    for (std::size_t i = 1; i < blocks.size(); i += 2)
-        ASSERT_TRUE(holds(blocks[i], static_cast<unsigned char>(i % 251 + 1))) << "block " << i;
-    for (auto* block : blocks)
-        std::free(block);
-}
-
-// A module loaded since the start and the library it brought: only the module is pinned, which keeps the
-// library it needs loaded too, and both give their pages back.
-TEST(HostAllocatorPages, AModuleLoadedSinceIsPinnedAndTheLibraryItBroughtStaysThroughIt) {
-    void* module = dlopen(TEST_PAGE_TABLE_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << dlerror();
-    using TableOf = const std::uint64_t* (*)();
-    const std::uint64_t* table = reinterpret_cast<TableOf>(dlsym(module, "test_page_table_plugin"))();
-    ASSERT_NE(table, nullptr);
-    static_cast<void>(*static_cast<const volatile std::uint64_t*>(table));
-    const auto pinned = [](std::string_view file) {
-        return std::ranges::count_if(
-            pins, [file](const std::string& pin) { return std::filesystem::path(pin).filename() == file; });
-    };
-    pins.clear();
-    HostAllocatorPages pages;
-    pages.returnProgramPages();
-    EXPECT_EQ(pinned("libtest_page_table_plugin.so"), 1);
-    EXPECT_EQ(pinned("libtest_page_table_needed.so"), 0);
-
-    ASSERT_EQ(dlclose(module), 0);
-    EXPECT_NE(dlopen(TEST_PAGE_TABLE_PLUGIN, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module was unloaded";
-    EXPECT_NE(dlopen("libtest_page_table_needed.so", RTLD_NOW | RTLD_NOLOAD), nullptr)
-        << "the library it needs was unloaded";
 }

@@ -294,41 +294,6 @@ TEST_F(X11DesktopSettingsTest, FollowsTheManagerItsChangesAndItsEnd) {
     ASSERT_TRUE(waitUntil([&] { return settings->text(kIconThemeNameSetting) == "HighContrast"; }));
 }
 
-// Opened on another thread, the manager's first reading waits for the scheduler's thread, where it is told as
-// any change is; a later reading that comes before it is taken is applied after it, so a property refused
-// meanwhile keeps what the first reading held.
-TEST_F(X11DesktopSettingsTest, OpenedAsideHoldsTheFirstReadingAndAppliesItBeforeALaterOne) {
-    TestSettingsManager manager(server->display());
-    manager.start(Blob(false, 1).text("Net/IconThemeName", "Adwaita").bytes());
-    const auto openAside = [&] {
-        auto opened = std::async(std::launch::async, [&] {
-                          return X11DesktopSettings::openHolding(server->display().c_str(), scheduler, log);
-                      }).get();
-        EXPECT_TRUE(opened) << opened.error();
-        return opened ? std::move(*opened) : nullptr;
-    };
-
-    const auto taken = openAside();
-    ASSERT_TRUE(taken);
-    std::vector<std::vector<std::string>> heard;
-    auto observation = taken->observeChanges([&](const auto& names) { heard.push_back(names); });
-    EXPECT_TRUE(taken->values().empty());
-    taken->applyFirstReading();
-    taken->applyFirstReading();
-    EXPECT_EQ(taken->text(kIconThemeNameSetting), "Adwaita");
-    EXPECT_EQ(taken->serial(), 1u);
-    EXPECT_EQ(heard, (std::vector<std::vector<std::string>>{{"Net/IconThemeName"}}));
-
-    const auto overtaken = openAside();
-    ASSERT_TRUE(overtaken);
-    manager.publish(Blob(false, 2).text("Net/IconThemeName", "Hostile").setCount(1000).bytes());
-    ASSERT_TRUE(waitUntil([&] { return log.count("the desktop's settings are refused") == 2; }));
-    EXPECT_EQ(overtaken->text(kIconThemeNameSetting), "Adwaita");
-    EXPECT_EQ(overtaken->serial(), 1u);
-    overtaken->applyFirstReading();
-    EXPECT_EQ(overtaken->text(kIconThemeNameSetting), "Adwaita");
-}
-
 // Heard through XFixes alone, where the server has it: the settings' connection selects none of the root's
 // own events, each change of which has the server walk every window of the desktop.
 TEST_F(X11DesktopSettingsTest, AManagerThatStartsLaterIsRead) {
