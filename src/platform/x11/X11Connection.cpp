@@ -1,4 +1,5 @@
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/CompoundText.h"
 
 #include <xcb/randr.h>
 
@@ -58,22 +59,6 @@ std::span<const std::uint32_t> propertyWords(const xcb_get_property_reply_t* rep
             static_cast<std::size_t>(xcb_get_property_value_length(reply) / 4)};
 }
 
-// WM_NAME in the STRING encoding is Latin-1.
-std::string latin1ToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | (byte >> 6));
-            out += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::optional<std::string> text(const xcb_get_property_reply_t* reply) {
     if (!reply || reply->type == XCB_NONE || reply->format != 8)
         return std::nullopt;
@@ -83,14 +68,19 @@ std::optional<std::string> text(const xcb_get_property_reply_t* reply) {
     return std::string(bytes);
 }
 
-// _NET_WM_NAME, else WM_NAME.
+// _NET_WM_NAME, else WM_NAME in the encoding its type names (UTF8_STRING and others as they are).
 std::optional<std::string> titleOf(const xcb_get_property_reply_t* netName,
-                                   const xcb_get_property_reply_t* wmName) {
+                                   const xcb_get_property_reply_t* wmName, xcb_atom_t compoundText) {
     if (auto title = text(netName))
         return title;
-    if (auto name = text(wmName))
-        return wmName->type == XCB_ATOM_STRING ? latin1ToUtf8(*name) : *name;
-    return std::nullopt;
+    auto name = text(wmName);
+    if (!name)
+        return std::nullopt;
+    if (wmName->type == XCB_ATOM_STRING)
+        return latin1ToUtf8(*name);
+    if (wmName->type == compoundText && compoundText != XCB_NONE)
+        return compoundTextToUtf8(*name);
+    return name;
 }
 
 // _NET_WM_PID, believed only of a window of this host.
@@ -186,6 +176,7 @@ X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber, std
         {&atoms_.kdeDesktopFile, "_KDE_NET_WM_DESKTOP_FILE"},
         {&atoms_.wmClientMachine, "WM_CLIENT_MACHINE"},
         {&atoms_.windowOpacity, "_NET_WM_WINDOW_OPACITY"},
+        {&atoms_.compoundText, "COMPOUND_TEXT"},
         {&atoms_.wake, "_WRENFOLD_WAKE"},
     };
     const auto facts = requestAtoms(connection_, kFactProperties);
@@ -534,7 +525,7 @@ void X11Connection::readFallbacks(const std::vector<Fallback>& missing,
         if (k.pid)
             window->pid = claimedPid(pid.get(), window->remote);
         if (k.wmName)
-            window->title = titleOf(nullptr, wmName.get());
+            window->title = titleOf(nullptr, wmName.get(), atoms_.compoundText);
     }
 }
 
@@ -678,7 +669,7 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
             facts.desktopFile = text(desktopFile.get());
         }
         if (groups.has(FactGroups::title))
-            facts.title = titleOf(netName.get(), wmName.get());
+            facts.title = titleOf(netName.get(), wmName.get(), atoms_.compoundText);
         if (k.firstChoices) {
             const bool pidMissing = groups.has(FactGroups::identity) && !serverPid && !facts.remote;
             const bool titleMissing = groups.has(FactGroups::title) && !facts.title;
@@ -770,7 +761,7 @@ X11Connection::collectTitles(const std::vector<TitleRequests>& cookies) {
         const bool gone = netNameError || wmNameError;
         std::free(netNameError);
         std::free(wmNameError);
-        titles.push_back(gone ? std::nullopt : std::optional(titleOf(netName.get(), wmName.get())));
+        titles.push_back(gone ? std::nullopt : std::optional(titleOf(netName.get(), wmName.get(), atoms_.compoundText)));
     }
     return titles;
 }

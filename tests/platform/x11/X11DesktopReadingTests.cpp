@@ -120,13 +120,18 @@ TEST_F(X11DesktopReadingTest, AWindowLackingItsNetTitleGetsItsOlderTitle) {
     testing::X11PropertyWriter writer(server->display());
     const auto utf8 = writer.atom("UTF8_STRING");
     const auto netName = writer.atom("_NET_WM_NAME");
+    const auto compoundText = writer.atom("COMPOUND_TEXT");
     const struct {
         const char* what;
         std::optional<std::string> netName, wmName;
         std::optional<std::string> title;
+        xcb_atom_t wmNameType = XCB_ATOM_STRING;
     } cases[] = {
         {"both titles", "Net title", "Old title", "Net title"},
         {"WM_NAME alone, Latin-1", {}, "Caf\xe9", "Caf\xc3\xa9"},
+        // xterm's title when it holds a character Latin-1 lacks: the character in a UTF-8 segment.
+        {"WM_NAME alone, compound text", {}, "Report \x1b%G\xe2\x80\x94\x1b%@ Caf\xe9",
+         "Report \xe2\x80\x94 Caf\xc3\xa9", compoundText},
         {"an empty _NET_WM_NAME", "", "Old title", ""},
         {"no title", {}, {}, {}},
     };
@@ -136,7 +141,7 @@ TEST_F(X11DesktopReadingTest, AWindowLackingItsNetTitleGetsItsOlderTitle) {
         if (c.netName)
             setText(writer.xcb(), window, netName, utf8, *c.netName);
         if (c.wmName)
-            setText(writer.xcb(), window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, *c.wmName);
+            setText(writer.xcb(), window, XCB_ATOM_WM_NAME, c.wmNameType, *c.wmName);
         windows.push_back(window);
     }
     const auto gone = writer.createUnmappedWindow();
