@@ -512,7 +512,12 @@ FeedbackAssembly& AppDelegate::feedback() {
         .finderAutomation = [finder = trashFinder_]() -> std::optional<std::int32_t> {
             return finder->automationPermission(false);
         },
-        .visibilityRecorder = [this] { return visibilityRecorder(); }});
+        .visibilityRecorder = [this] { return visibilityRecorder(); },
+        .icons = [this] { return strips_->chipIcons(); },
+        .followIconChanges =
+            [this](QObject& context, std::function<void()> changed) {
+                strips_->followIconChanges(context, changed);
+            }});
     return *feedback_;
 }
 

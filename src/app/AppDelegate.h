@@ -193,8 +193,8 @@ public:
         // The allocator's kept free pages, given back once the window list has been quiet for a while after
         // changes; without it they stay with the allocator.
         platform::AllocatorPages* allocatorPages = nullptr;
-        // The main thread's scheduling totals, which the stall trace splits a stall by; without them a
-        // stall line gives only the lateness.
+        // The main thread's scheduling totals, which the stall trace splits a stall by (on a line of its
+        // own after the stall's); without them a stall gives only its lateness.
         platform::ThreadSchedule* mainThreadSchedule = nullptr;
         // The other running copies of this program on the desktop; without them none is looked for.
         platform::ProgramCopies* programCopies = nullptr;

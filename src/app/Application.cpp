@@ -31,6 +31,7 @@
 #include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/host/LazyHttpClient.h"
 #include "platform/host/MountTableVolumes.h"
+#include "platform/host/OperatingSystemVersion.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtAppActivation.h"
 #include "platform/host/QtScheduler.h"
@@ -387,7 +388,8 @@ void Application::launchDelegate(const Desktop& desktop) {
         .activation = *activation_,
         .bundlePath = QCoreApplication::applicationDirPath().toStdString(),
         .bundleIdentifier = std::string(platform::kBundleIdentifier),
-        .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},
+        .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt,
+                    platform::operatingSystemVersion()},
         .printLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); },
         .quit = [] { QCoreApplication::quit(); },
         .recentDocuments = recentDocuments_.get(),

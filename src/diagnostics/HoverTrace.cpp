@@ -79,11 +79,13 @@ void HoverTrace::span(std::string_view name, double startMediaTime) {
 void HoverTrace::stall(double lateMs, const std::optional<StallSchedule>& schedule) {
     if (!enabled_ || lateMs < kStallThresholdMs - kThresholdNoise)
         return;
-    TraceLine line = startLine("stall");
-    line.tenths("lateMs", lateMs);
-    if (schedule)
-        line.tenths("runqMs", schedule->waitingForCpuMs).tenths("cpuMs", schedule->onCpuMs);
-    enqueue(line);
+    enqueue(startLine("stall").tenths("lateMs", lateMs));
+    if (schedule) {
+        enqueue(startLine("stallSchedule")
+                    .tenths("lateMs", lateMs)
+                    .tenths("runqMs", schedule->waitingForCpuMs)
+                    .tenths("cpuMs", schedule->onCpuMs));
+    }
 }
 
 void HoverTrace::hover(std::string_view chip, bool in) {

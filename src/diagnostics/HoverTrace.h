@@ -58,8 +58,9 @@ public:
     // Written only when at least 1 ms has passed since `startMediaTime`.
     void span(std::string_view name, double startMediaTime);
     // Written only when the main loop is at least 12 ms late. With the main thread's schedule over the
-    // stall, the line also says how long of it the thread waited for a CPU ("runqMs") and ran on one
-    // ("cpuMs"): the rest of the lateness is the program's own (its work and its waits).
+    // stall, a "stallSchedule" line of our own follows it, saying how long of it the thread waited for a CPU
+    // ("runqMs") and ran on one ("cpuMs"): the rest of the lateness is the program's own (its work and its
+    // waits). The "stall" line itself carries the lateness alone.
     struct StallSchedule {
         double waitingForCpuMs = 0;
         double onCpuMs = 0;

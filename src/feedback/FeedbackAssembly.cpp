@@ -36,7 +36,7 @@ std::optional<std::string> versionLine(const SessionInfo& session) {
     return session.build ? *session.version + " (" + *session.build + ")" : *session.version;
 }
 
-// This platform has no icon lookup for the console yet: every card shows the generic application icon.
+// The icon of an application without the strips' icons.
 QImage genericIcon(int pixels) {
     const auto bitmap = IconBitmapCache::rasterize(AppIconResolver::genericApplicationIcon(), pixels, 1);
     return bitmap && !bitmap->isEmpty() ? bitmap->representations.front() : QImage();
@@ -103,9 +103,19 @@ std::vector<std::string> FeedbackAssembly::visibilityChangeLines() const {
 void FeedbackAssembly::showDebugConsole() {
     if (!debugWindow_) {
         auto& runtime = services_.runtime();
-        debugWindow_ = std::make_unique<DebugConsoleWindow>(
-            runtime, runtime.debugState(),
-            [](const std::string&, int pixels, bool) { return genericIcon(pixels); });
+        DebugConsoleWindow::IconProvider icons = [](const std::string&, int pixels, bool) {
+            return genericIcon(pixels);
+        };
+        if (services_.icons) {
+            // The strips' icons are drawn at two pixels a point.
+            icons = [chipIcons = services_.icons()](const std::string& key, int pixels, bool) {
+                return chipIcons(key, pixels / 2.0);
+            };
+        }
+        debugWindow_ = std::make_unique<DebugConsoleWindow>(runtime, runtime.debugState(), std::move(icons));
+        if (services_.followIconChanges) {
+            services_.followIconChanges(*debugWindow_, [console = debugWindow_.get()] { console->update(); });
+        }
         // Centred on the main display.
         const auto displays = services_.displays.displays();
         if (!displays.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chips/ChipPainting.h"
 #include "diagnostics/SessionInfo.h"
 #include "platform/Lifetime.h"
 
@@ -9,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+class QObject;
 
 namespace wrenfold {
 
@@ -83,6 +86,11 @@ public:
         std::function<std::size_t()> pinnedFolderCount = {};
         std::function<std::optional<std::int32_t>()> finderAutomation = {};
         std::function<const DiagnosticVisibilityRecorder*()> visibilityRecorder = {};
+        // The strips' application icons, so the console's cards show what the chips show, and a hook that
+        // runs `changed` while `context` lives whenever one of them changes. Without them every card shows
+        // the generic application icon.
+        std::function<ChipIconProvider()> icons = {};
+        std::function<void(QObject& context, std::function<void()> changed)> followIconChanges = {};
     };
 
     // What the settings window collects the diagnostics report with.

@@ -22,8 +22,10 @@ using platform::Rect;
 namespace {
 
 constexpr std::string_view kSwipeScrollDirection = "com.apple.swipescrolldirection";
-constexpr std::array<std::string_view, 3> kWindowNotifications{
-    platform::ax::kWindowMoved, platform::ax::kWindowResized, platform::ax::kUIElementDestroyed};
+// A minimized window is no candidate until it comes back, which its own notification says.
+constexpr std::array<std::string_view, 5> kWindowNotifications{
+    platform::ax::kWindowMoved, platform::ax::kWindowResized, platform::ax::kUIElementDestroyed,
+    platform::ax::kWindowMiniaturized, platform::ax::kWindowDeminiaturized};
 
 bool isGesture(platform::InputEventType type) {
     using T = platform::InputEventType;
@@ -92,11 +94,16 @@ struct FullscreenIntentMonitor::ReadResult {
     AXElement element;
     Pid pid = 0;
     platform::WindowNumber windowID = 0;
-    Rect buttonFrame;
-    Rect windowFrame;
-    Rect screenCGFrame;
-    bool isFullscreen = false;
-    bool buttonEnabled = false;
+    // The rest only when the window is a candidate now: none while it is minimized, off every screen or
+    // without its full-screen button, as it is for a moment while it comes back from the Dock.
+    struct Candidate {
+        Rect buttonFrame;
+        Rect windowFrame;
+        Rect screenCGFrame;
+        bool isFullscreen = false;
+        bool buttonEnabled = false;
+    };
+    std::optional<Candidate> candidate;
 };
 
 FullscreenIntentMonitor::FullscreenIntentMonitor(
@@ -406,7 +413,8 @@ void FullscreenIntentMonitor::handleAccessibilityNotification(const std::string&
         onContextChange_(FocusedWindow{});
         scheduleSnapshotRefresh();
     } else if (notification == ax::kWindowCreated || notification == ax::kWindowMoved ||
-               notification == ax::kWindowResized) {
+               notification == ax::kWindowResized || notification == ax::kWindowMiniaturized ||
+               notification == ax::kWindowDeminiaturized) {
         invalidateSnapshot();
         scheduleSnapshotRefresh();
     } else if (notification == ax::kUIElementDestroyed) {
@@ -462,24 +470,28 @@ void FullscreenIntentMonitor::startSnapshotRead(std::uint64_t token, Pid pid) {
             if (reader.copyTrimmedString(ax::kRole, window, 1) != std::string(ax::kRoleWindow))
                 return std::nullopt;
             const auto number = reader.windowID(window, 1);
-            const auto frame = reader.frame(window, 1);
-            if (!number || !frame || screens.empty())
+            if (!number)
                 return std::nullopt;
+            ReadResult focusedWindow{*element, pid, *number, std::nullopt};
+            const auto frame = reader.frame(window, 1);
+            const auto minimized = reader.copyAttribute(ax::kMinimized, window, 1);
+            if (!frame || screens.empty() || (minimized && minimized->boolValue().value_or(false)))
+                return focusedWindow;
             // Ties go to the earlier screen.
             const Rect* chosen = &screens.front();
             for (const auto& screen : screens)
                 if (area(frame->intersection(screen)) > area(frame->intersection(*chosen)))
                     chosen = &screen;
             if (!frame->intersects(*chosen))
-                return std::nullopt;
+                return focusedWindow;
             const auto button = reader.copyAttribute(ax::kFullScreenButton, window, 1);
             const auto* buttonElement = button ? button->element() : nullptr;
             if (!buttonElement || buttonElement->isNull())
-                return std::nullopt;
+                return focusedWindow;
             const auto buttonWithTimeout = withMessagingTimeout(*buttonElement, kMessagingTimeout);
             const auto buttonFrame = reader.frame(buttonWithTimeout, 1);
             if (!buttonFrame)
-                return std::nullopt;
+                return focusedWindow;
             const auto fullScreen = reader.copyAttribute(ax::kFullScreen, window, 1);
             // Native full screen counts when the window is mostly on its screen; otherwise a window that
             // fills its screen counts as well.
@@ -487,9 +499,9 @@ void FullscreenIntentMonitor::startSnapshotRead(std::uint64_t token, Pid pid) {
                                           ? fullscreenprobes::mostlyOn(*frame, *chosen)
                                           : fullscreenprobes::fills(*frame, *chosen);
             const auto enabled = reader.copyAttribute(ax::kEnabled, buttonWithTimeout, 1);
-            return ReadResult{
-                *element, pid,     *number,      *buttonFrame,
-                *frame,   *chosen, isFullscreen, enabled && enabled->boolValue().value_or(false)};
+            focusedWindow.candidate = ReadResult::Candidate{*buttonFrame, *frame, *chosen, isFullscreen,
+                                                            enabled && enabled->boolValue().value_or(false)};
+            return focusedWindow;
         },
         [this, token, pid, cacheGeneration, observationGeneration](std::optional<ReadResult> result) {
             completeSnapshotRead(token, pid, cacheGeneration, observationGeneration, result);
@@ -506,10 +518,16 @@ void FullscreenIntentMonitor::completeSnapshotRead(std::uint64_t token, Pid pid,
     if (started_ && observationGeneration == observationGeneration_ && cacheGeneration == cacheGeneration_ &&
         activePID_ == pid) {
         if (result) {
+            // A focused window that is no candidate now is still followed: its return (restored, moved back
+            // on screen) reads it again.
             observeFocusedWindow(result->element, result->windowID);
-            state_->setSnapshot(FullscreenIntentSnapshot{
-                cacheGeneration, result->pid, result->windowID, result->buttonFrame, result->windowFrame,
-                result->screenCGFrame, panelScreenCGFrames_, result->isFullscreen, result->buttonEnabled});
+            const auto& candidate = result->candidate;
+            state_->setSnapshot(
+                candidate ? std::optional(FullscreenIntentSnapshot{
+                                cacheGeneration, result->pid, result->windowID, candidate->buttonFrame,
+                                candidate->windowFrame, candidate->screenCGFrame, panelScreenCGFrames_,
+                                candidate->isFullscreen, candidate->buttonEnabled})
+                          : std::nullopt);
         } else {
             state_->setSnapshot(std::nullopt);
             stopObservingFocusedWindow();

@@ -198,7 +198,7 @@ PeriodicPass::Owner AppTracker::periodicOwner() {
         .dropGone =
             [this](platform::Pid pid) {
                 if (const auto* app = apps_.find(pid))
-                    logSeatsReleasedOnExit(app->entry);
+                    logSeatsReleasedOnExit(app->entry, InventorySeatReleasedReason::processGone);
                 dropApplication(pid);
             },
         .reattributeDisplays =
@@ -391,12 +391,11 @@ void AppTracker::forgetDiagnostics(platform::Pid pid) {
     diagnostics_.forgetProcess(pid);
 }
 
-void AppTracker::logSeatsReleasedOnExit(const AppEntry& app) {
+void AppTracker::logSeatsReleasedOnExit(const AppEntry& app, InventorySeatReleasedReason reason) {
     const auto at = now();
     for (const auto* seat : app.orderedSeats()) {
-        diagnostics_.seatReleased(
-            std::nullopt, app.pid, app.bundleIdentifier, app.isHidden,
-            SeatReconciler::releaseRecord(*seat, InventorySeatReleasedReason::processGone, std::nullopt), at);
+        diagnostics_.seatReleased(std::nullopt, app.pid, app.bundleIdentifier, app.isHidden,
+                                  SeatReconciler::releaseRecord(*seat, reason, std::nullopt), at);
     }
 }
 
@@ -460,8 +459,15 @@ void AppTracker::handleTermination(platform::Pid pid) {
     captureCache_.advanceEventGeneration();
     candidateScan_.forget(pid);
     auto* app = apps_.find(pid);
-    if (app)
-        logSeatsReleasedOnExit(app->entry);
+    if (app) {
+        // An application ends with its process, or, where an application is the windows of a process, with
+        // its last window while the process runs on: then its seats left the window list.
+        const auto& processes = services_.processes;
+        const bool processRuns =
+            !processes.hasExited(pid) && (!app->startTime || processes.isStillRunning({pid, app->startTime}));
+        logSeatsReleasedOnExit(app->entry, processRuns ? InventorySeatReleasedReason::leftCGList
+                                                       : InventorySeatReleasedReason::processGone);
+    }
     if (app && isFinder(app->entry.bundleIdentifier)) {
         // The Finder keeps its place and shows its fallback chip while it is away; what was kept for its
         // process goes.

@@ -228,7 +228,7 @@ private:
     // Forgets the process and everything kept for it.
     void dropApplication(platform::Pid pid);
     void forgetDiagnostics(platform::Pid pid);
-    void logSeatsReleasedOnExit(const AppEntry& app);
+    void logSeatsReleasedOnExit(const AppEntry& app, InventorySeatReleasedReason reason);
 
     // Workspace notifications
     void observeWorkspace();

@@ -45,6 +45,16 @@ public:
     // Signal-0 semantics: false for a pid below 1; otherwise true unless the kernel says no such process
     // (a process we may not signal, and one that has exited but was not reaped yet, count as alive).
     virtual bool isAlive(Pid pid) const = 0;
+    // Whether the process that had `pid` is gone: no process has the pid, or the one that has it has exited
+    // and waits to be reaped (which isAlive still counts). A host that cannot tell a zombie answers as
+    // isAlive.
+    virtual bool hasExited(Pid pid) const { return !isAlive(pid); }
+    // The process that started it (or adopted it once that one ended); nothing for pid 1, for a pid no
+    // process has, and where the host cannot tell.
+    virtual std::optional<Pid> parent(Pid pid) const {
+        (void)pid;
+        return std::nullopt;
+    }
     // The pids of `pids` that isAlive would answer false for, in the order given. A host may watch the pids
     // asked until a call leaves them out, so that a set asked again and again costs little more than the
     // exits since the last call.

@@ -94,13 +94,14 @@ void LaunchSessions::republish() {
     hooks_.bundleIDsChanged();
 }
 
-LaunchSessions::WindowIdentities LaunchSessions::realWindowIdentities(const VuzeSnapshot& snapshot,
-                                                                      const std::string& bundleID) const {
+LaunchSessions::WindowIdentities
+LaunchSessions::realWindowIdentities(const VuzeSnapshot& snapshot, const std::string& bundleID,
+                                     std::optional<platform::Pid> launched) const {
     WindowIdentities identities;
     const auto& processes = services_.processes;
     for (const auto& item : StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs)) {
-        if (item.bundleIdentifier != bundleID || item.isAppLevelFallback || item.pid < 1 ||
-            !processes.isAlive(item.pid))
+        if ((item.bundleIdentifier != bundleID && item.pid != launched) || item.isAppLevelFallback ||
+            item.pid < 1 || !processes.isAlive(item.pid))
             continue;
         if (const auto startTime = processes.startTime(item.pid))
             identities.insert({item.id, item.pid, *startTime});
@@ -160,7 +161,7 @@ void LaunchSessions::begin(const Launch& launch) {
     Session session;
     session.bundleID = bundleID;
     session.startedAt = startedAt;
-    session.baselineRealWindows = realWindowIdentities(hooks_.published(), bundleID);
+    session.baselineRealWindows = realWindowIdentities(hooks_.published(), bundleID, std::nullopt);
     session.bundleDeclaresNoWindow = launch.declaresNoWindow;
     const auto tasks = session.tasks;
     const auto baselineCount = session.baselineRealWindows.size();
@@ -235,7 +236,11 @@ void LaunchSessions::evaluate(const std::string& bundleID, Token token, const Vu
     }
     const auto& processes = services_.processes;
     const auto elapsed = std::max(0.0, services_.clock.uptime() - session->startedAt);
-    const auto current = realWindowIdentities(snapshot ? *snapshot : hooks_.published(), bundleID);
+    // The launched process's windows count whatever application they are shown as: a wrapper's program
+    // that another entry names is still what the launch started.
+    const auto launched =
+        session->processIdentity ? std::optional(session->processIdentity->pid) : std::nullopt;
+    const auto current = realWindowIdentities(snapshot ? *snapshot : hooks_.published(), bundleID, launched);
 
     LaunchGateDecision::Facts facts;
     facts.openFailed = session->openFailed;

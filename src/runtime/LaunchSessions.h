@@ -104,7 +104,9 @@ private:
                                                                           bool declaresNoWindow) const;
     // Registers a session for the launch and sends the open request.
     void begin(const Launch& launch);
-    WindowIdentities realWindowIdentities(const VuzeSnapshot& snapshot, const std::string& bundleID) const;
+    // The live real windows of the bundle, and of the launched process when there is one.
+    WindowIdentities realWindowIdentities(const VuzeSnapshot& snapshot, const std::string& bundleID,
+                                          std::optional<platform::Pid> launched) const;
     void evaluate(const std::string& bundleID, Token token, const VuzeSnapshot* snapshot);
     void
     handleOpenCompletion(const std::string& bundleID, Token token, const std::string& targetPath,

@@ -51,6 +51,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <csignal>
@@ -727,6 +728,197 @@ TEST_F(AppDelegateX11Test, NewWindowRunsTheDesktopEntrysNewWindowActionWhenItHas
         [&] { return desktop->workspace().runningApplications("org.example.Wrenfresh").size() == 2u; }));
     EXPECT_FALSE(logHas("[keys] typed"));
     EXPECT_EQ(desktop->windowServer().copyWindowListOfProcess(client->pid())->size(), 1u);
+}
+
+// An application is named after its window that names its program, whichever of its windows is read first:
+// alike while the taskbar watches them appear and after a restart, so what is kept under the name stays.
+TEST_F(AppDelegateX11Test, AnApplicationIsNamedAlikeWhateverOrderItsWindowsAreReadIn) {
+    startStrip();
+    // First a window that names no program (no WM_CLASS), then one that does.
+    const auto bare = client->open("-", "Untitled");
+    ASSERT_TRUE(waitUntil([&] { return record(bare) != nullptr; }));
+    const auto named = client->open("Oddapp", "Main");
+    const auto bothNamed = [&] {
+        return record(bare) && record(named) && record(bare)->bundleIdentifier == "x11.oddapp" &&
+               record(named)->bundleIdentifier == "x11.oddapp";
+    };
+    EXPECT_TRUE(waitUntil(bothNamed));
+
+    // A restart: the desktop reads both windows at its start, the one without a class first in its list.
+    strip.reset();
+    delegate->willTerminate();
+    delegate.reset();
+    desktop.reset();
+    auto connected = platform::X11Desktop::connect(server->display().c_str(),
+                                                   {scheduler, processes, log, nullptr, &processes});
+    ASSERT_TRUE(connected) << connected.error();
+    desktop = std::move(*connected);
+    ASSERT_TRUE(
+        waitUntil([&] { return desktop->workspace().runningApplication(client->pid()).has_value(); }));
+    EXPECT_EQ(desktop->workspace().runningApplication(client->pid())->bundleIdentifier, "x11.oddapp");
+    startStrip();
+    EXPECT_TRUE(waitUntil(bothNamed));
+}
+
+// A launch ends as soon as its process ends without a window, and as soon as a window of the process it
+// started shows, whatever entry that window is named after (a wrapper's program): neither waits out the
+// desktop's ten seconds for a first window nor the launch's twenty.
+TEST_F(AppDelegateX11Test, ALaunchEndsWithItsProcessOrWithAWindowOfTheProcessItStarted) {
+    TempDir data;
+    std::filesystem::create_directories(data.path() / "applications");
+    const auto entry = [&](const std::string& id, const std::string& lines) {
+        std::ofstream(data.path() / "applications" / ("org.example." + id + ".desktop"))
+            << "[Desktop Entry]\nType=Application\nName=" << id << "\n"
+            << lines;
+    };
+    entry("Wrenfail", "Exec=/bin/false\n");
+    entry("Wrenwrap", std::string("Exec=sh -c \"sleep 1; exec ") + x11TestClientProgram() +
+                          " open Wrenwrapped Wrapped\"\n");
+    entry("Wrenwrapped", std::string("StartupWMClass=Wrenwrapped\nExec=") + x11TestClientProgram() +
+                             " open Wrenwrapped Direct\n");
+    connectWithEntriesIn(data.path());
+    const auto restore = launchesOnTheTestDisplay(server->display());
+    auto& view = startStrip();
+    const auto launcher = [&](const std::string& bundle) -> const StripChip* {
+        for (const auto& chip : view.chips())
+            if (chip.kind == StripChip::Kind::launcher && chip.bundleID == bundle)
+                return &chip;
+        return nullptr;
+    };
+    const auto launching = [&](const std::string& bundle) {
+        return delegate->runtime().launchingBundleIDs().contains(bundle);
+    };
+    // Well short of the waits a launch ended by them takes.
+    constexpr auto kSoon = std::chrono::seconds(6);
+    for (const std::string bundle : {"org.example.Wrenfail", "org.example.Wrenwrap"}) {
+        delegate->keptAppStore().add(bundle);
+        ASSERT_TRUE(waitUntil([&] { return launcher(bundle) != nullptr; })) << bundle;
+        const auto clicked = std::chrono::steady_clock::now();
+        click(launcher(bundle)->entryID);
+        ASSERT_TRUE(waitUntil([&] { return !launching(bundle); })) << bundle;
+        EXPECT_LT(std::chrono::steady_clock::now() - clicked, kSoon) << bundle;
+    }
+    EXPECT_TRUE(logHas("[launch] org.example.Wrenfail ended before it showed a window"));
+    // The wrapper's window is there, named after the entry that claims its class.
+    EXPECT_TRUE(std::ranges::any_of(view.chips(), [](const StripChip& chip) {
+        return chip.window && chip.window->item->title == "Wrapped" &&
+               chip.window->item->bundleIdentifier == "org.example.Wrenwrapped";
+    }));
+}
+
+// Hide App iconifies the application's windows; a click on one of its chips shows the application again:
+// every window the hide took comes back, the clicked one in front, while one minimized before stays so.
+TEST_F(AppDelegateX11Test, AClickOnAChipOfAHiddenApplicationShowsEveryWindowTheHideTook) {
+    const auto minimizedBefore = client->open("Wrenhide", "Minimized");
+    const auto first = client->open("Wrenhide", "First");
+    const auto second = client->open("Wrenhide", "Second");
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] { return chipOf(minimizedBefore) && chipOf(first) && chipOf(second); }));
+    client->send("iconify " + std::to_string(minimizedBefore));
+    ASSERT_TRUE(waitUntil([&] {
+        return !client->isMapped(minimizedBefore) && record(minimizedBefore) &&
+               record(minimizedBefore)->status == WindowStatus::minimized;
+    }));
+
+    invokeMenuItem(second, "Hide App");
+    ASSERT_TRUE(waitUntil([&] {
+        return !client->isMapped(first) && !client->isMapped(second) && record(first) &&
+               record(first)->status == WindowStatus::hidden;
+    }));
+    click(chipOf(first)->entryID);
+    EXPECT_TRUE(waitUntil([&] { return client->isMapped(first) && client->isMapped(second); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto focused = desktop->accessibility().copyAttributeValue(
+            platform::AXElement(client->pid(), platform::AXElement::Kind::window, first),
+            platform::ax::kMain);
+        return focused && focused->boolValue() == true && record(second) &&
+               record(second)->status != WindowStatus::hidden;
+    })) <<
+        [&] {
+            const auto main = [&](std::uint32_t w) {
+                const auto v = desktop->accessibility().copyAttributeValue(
+                    platform::AXElement(client->pid(), platform::AXElement::Kind::window, w),
+                    platform::ax::kMain);
+                return v && v->boolValue() == true;
+            };
+            return "first main " + std::to_string(main(first)) + " second main " +
+                   std::to_string(main(second)) + " second status " +
+                   std::string(record(second) ? rawValue(record(second)->status) : "none") +
+                   " first status " + std::string(record(first) ? rawValue(record(first)->status) : "none");
+        }();
+    EXPECT_FALSE(client->isMapped(minimizedBefore));
+    EXPECT_EQ(minimized(minimizedBefore), true);
+}
+
+// The inventory log says why a seat went: a window whose process runs on left the window list; only an
+// application whose process ended is "processGone".
+TEST_F(AppDelegateX11Test, TheInventoryLogTellsAWindowThatLeftFromAProcessThatEnded) {
+    defaults.set("InventoryLog", platform::PropertyValue(true));
+    X11TestClient lasting(server->display());
+    X11TestClient ending(server->display());
+    const auto left = lasting.open("Wrenlast", "Closed");
+    const auto ended = ending.open("Wrenend", "Quit");
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] { return chipOf(left) && chipOf(ended); }));
+    lasting.send("close " + std::to_string(left));
+    ending.send("quit");
+    ASSERT_TRUE(ending.waitForExit());
+    ASSERT_TRUE(waitUntil([&] { return !record(left) && !record(ended); }));
+    delegate->willTerminate();
+    std::map<std::string, std::string> reasons;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& file : std::filesystem::recursive_directory_iterator(home.path())) {
+            if (file.path().filename() != "window-inventory.jsonl")
+                continue;
+            std::ifstream lines(file.path());
+            for (std::string line; std::getline(lines, line);) {
+                if (!line.contains("\"seatReleased\""))
+                    continue;
+                for (const std::string bundle : {"x11.wrenlast", "x11.wrenend"})
+                    if (line.contains("\"" + bundle + "\""))
+                        reasons[bundle] = line.substr(line.find("\"reason\":"), 24);
+            }
+        }
+        return reasons.size() == 2;
+    }));
+    EXPECT_TRUE(reasons["x11.wrenlast"].starts_with("\"reason\":\"leftCGList\"")) << reasons["x11.wrenlast"];
+    EXPECT_TRUE(reasons["x11.wrenend"].starts_with("\"reason\":\"processGone\"")) << reasons["x11.wrenend"];
+}
+
+// The full-screen keys still hide the strip ahead of the window after the focused window was minimized and
+// brought back: the prediction follows the focus through it.
+TEST_F(AppDelegateX11Test, TheFullScreenKeysStillPredictAfterTheWindowWasMinimizedAndRestored) {
+    platform::X11EventTaps taps(server->display(), scheduler, log);
+    eventTaps = &taps;
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* orchestrator = delegate->panelCoordinator();
+        return orchestrator && orchestrator->units().size() == 1 && orchestrator->fullscreenIntentMonitor();
+    }));
+    const auto window = client->open("Wrenplay", "Film");
+    auto& unit = *delegate->panelCoordinator()->units().front().coordinator;
+    ASSERT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
+    const auto knowsWindow = [&] {
+        const auto* monitor = delegate->panelCoordinator()->fullscreenIntentMonitor();
+        const auto snapshot = monitor ? monitor->atomicState().currentSnapshot() : std::nullopt;
+        return snapshot && snapshot->focusedWindowID == window;
+    };
+    ASSERT_TRUE(waitUntil(knowsWindow));
+
+    client->send("iconify " + std::to_string(window));
+    ASSERT_TRUE(waitUntil([&] { return !client->isMapped(window) && minimized(window) == true; }));
+    client->send("activate " + std::to_string(window));
+    ASSERT_TRUE(waitUntil([&] { return client->isMapped(window) && minimized(window) == false; }));
+
+    client->send("keys ffc8");
+    EXPECT_TRUE(waitUntil([&] { return !unit.dockPanel()->isVisible(); }));
+    EXPECT_TRUE(logHas("pending source=")) << [&] {
+        std::string all;
+        for (const auto& line : log.lines())
+            if (line.contains("ullscreen"))
+                all += line + "\n";
+        return all;
+    }();
 }
 
 } // namespace

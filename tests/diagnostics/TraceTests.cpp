@@ -258,8 +258,8 @@ struct ScriptedThreadSchedule final : platform::ThreadSchedule {
     }
 };
 
-// A stall's line tells how much of the time since the tick before the thread waited for a CPU and ran on
-// one; without the totals at both ends it gives only the lateness, as without a schedule.
+// A stall's schedule line tells how much of the time since the tick before the thread waited for a CPU and
+// ran on one; without the totals at both ends only the stall line is written, as without a schedule.
 TEST(MainLoopStallProbe, SplitsAStallIntoTheWaitForACpuAndTheTimeOnIt) {
     TestPlatform platform;
     platform.environment.set("VUZE_HOVER_TRACE", "1");
@@ -283,13 +283,20 @@ TEST(MainLoopStallProbe, SplitsAStallIntoTheWaitForACpuAndTheTimeOnIt) {
     stall(0.030, 0.0, 0.025);
     platform.settle();
     const auto lines = jsonLines(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_TRUE(lines[0].ends_with(R"("kind":"stall","lateMs":106.0,"runqMs":80.1,"cpuMs":20.3})"))
-        << lines[0];
-    EXPECT_TRUE(lines[1].ends_with(R"("kind":"stall","lateMs":32.0,"runqMs":0.0,"cpuMs":0.0})")) << lines[1];
-    EXPECT_TRUE(lines[2].ends_with(R"("kind":"stall","lateMs":32.0})")) << lines[2];
-    EXPECT_TRUE(lines[3].ends_with(R"("kind":"stall","lateMs":32.0})")) << lines[3];
-    EXPECT_TRUE(lines[4].ends_with(R"("kind":"stall","lateMs":22.0,"runqMs":0.0,"cpuMs":25.0})")) << lines[4];
+    // Each stall line carries its lateness alone; the split follows it on a line of its own kind.
+    const std::vector<std::string> expected{
+        R"("kind":"stall","lateMs":106.0})",
+        R"("kind":"stallSchedule","lateMs":106.0,"runqMs":80.1,"cpuMs":20.3})",
+        R"("kind":"stall","lateMs":32.0})",
+        R"("kind":"stallSchedule","lateMs":32.0,"runqMs":0.0,"cpuMs":0.0})",
+        R"("kind":"stall","lateMs":32.0})",
+        R"("kind":"stall","lateMs":32.0})",
+        R"("kind":"stall","lateMs":22.0})",
+        R"("kind":"stallSchedule","lateMs":22.0,"runqMs":0.0,"cpuMs":25.0})",
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].ends_with(expected[i])) << lines[i];
 }
 
 TEST(Diagnostics, WithEverySwitchOffNothingIsCreated) {

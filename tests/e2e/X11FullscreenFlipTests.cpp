@@ -43,7 +43,7 @@ std::optional<double> member(const std::string& line, const std::string& key) {
     return std::stod(line.substr(at + key.size() + 3));
 }
 
-// The stalls of the hover trace.
+// The stalls of the hover trace, as their schedule lines give them.
 std::vector<Stall> stalls(const std::filesystem::path& home) {
     std::vector<Stall> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
@@ -53,7 +53,8 @@ std::vector<Stall> stalls(const std::filesystem::path& home) {
         for (std::string line; std::getline(file, line);) {
             const auto t = member(line, "t");
             const auto lateMs = member(line, "lateMs");
-            if (line.find("\"kind\":\"stall\"") == std::string::npos || !t || !lateMs)
+            // The main thread's schedule over a stall comes on a line of its own after the stall's.
+            if (line.find("\"kind\":\"stallSchedule\"") == std::string::npos || !t || !lateMs)
                 continue;
             found.push_back({.began = *t - *lateMs,
                              .lateMs = *lateMs,
@@ -154,7 +155,7 @@ TEST_P(X11FullscreenFlips, NeverStallTheMainLoopAndLeaveTheStripAsTheWindowEnds)
             continue;
         const std::string when = std::to_string(std::lround(stall.began - flipsBegan)) + " ms into the flips";
         ASSERT_TRUE(stall.runqMs && stall.cpuMs)
-            << "a stall line without the main thread's schedule, " << when;
+            << "a stall schedule line without the main thread's schedule, " << when;
         const double ownMs = stall.lateMs - *stall.runqMs;
         longest = std::max(longest, stall.lateMs);
         longestOwn = std::max(longestOwn, ownMs);

@@ -12,6 +12,7 @@
 #include "platform/host/http/QtHttpClient.h"
 #include "platform/sim/FixedDisplayPreferences.h"
 #include "platform/sim/SimAppActivation.h"
+#include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPointer.h"
@@ -19,6 +20,7 @@
 #include "platform/sim/SimScreens.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
+#include "strip/StripAssembly.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace wrenfold {
 namespace {
@@ -56,8 +59,10 @@ struct DemoDesktopTest : ::testing::Test {
 
     void SetUp() override { start(nullptr); }
 
-    // With `panels`, the delegate builds the taskbar's panels on the simulated screens.
-    void start(platform::HttpClient* http, bool panels = false, bool launch = true) {
+    // With `panels`, the delegate builds the taskbar's panels on the simulated screens; with `icons`, the
+    // applications have their own icons.
+    void start(platform::HttpClient* http, bool panels = false, bool launch = true,
+               const platform::AppIcons* icons = nullptr) {
         auto demo = platform::SimScenario::parse(resource(":/resources/scenarios/demo.json"));
         ASSERT_TRUE(demo.has_value());
         scenario = demo->apply(desktop, platform.scheduler);
@@ -84,6 +89,7 @@ struct DemoDesktopTest : ::testing::Test {
                                   .screens = panels ? &screens : nullptr,
                                   .pointer = panels ? &pointer : nullptr,
                                   .httpClient = http,
+                                  .appIcons = icons,
                                   .hardwareModel = "Ostrel Bench 7",
                                   .displayPreferences = &displayPreferences});
         if (launch) {
@@ -279,6 +285,39 @@ TEST_F(DemoDesktopBeforeLaunchTest, AConsoleOpenedBeforeTheRuntimeStartsShowsIts
 struct DemoDesktopWithPanelsTest : DemoDesktopTest {
     void SetUp() override { start(nullptr, true); }
 };
+
+struct DemoDesktopWithIconsTest : DemoDesktopTest {
+    platform::SimAppIcons icons{&desktop.workspace()};
+    void SetUp() override { start(nullptr, false, true, &icons); }
+};
+
+// Each card shows the icon the strip shows for the same application: a point of the icon's own colour (left
+// of the initial drawn on it) is the strip's.
+TEST_F(DemoDesktopWithIconsTest, TheDebugConsoleShowsTheStripsIcons) {
+    delegate->feedback().showDebugConsole();
+    auto* console = delegate->feedback().debugWindow();
+    const QImage image = console->grab().toImage();
+    const auto stripIcons = delegate->strips().chipIcons();
+    std::set<QRgb> colours;
+    for (const auto& frame : console->cardFrames()) {
+        const auto& cards = console->content().cards;
+        const auto card = std::ranges::find(cards, frame.itemID, [](const auto& c) { return c.item.id; });
+        ASSERT_NE(card, cards.end());
+        // The icon's 28-point square, as the card lays it out.
+        const QPointF icon =
+            card->expanded ? frame.card.topLeft() + QPointF(14, 14) : frame.card.center() - QPointF(14, 14);
+        const QColor shown = image.pixelColor((icon + QPointF(5, 14)).toPoint());
+        const QImage strip = stripIcons(card->iconKey, 14);
+        ASSERT_FALSE(strip.isNull()) << card->iconKey;
+        const QColor expected = strip.pixelColor(strip.width() * 5 / 28, strip.height() / 2);
+        EXPECT_NEAR(shown.redF(), expected.redF(), 0.06) << card->iconKey;
+        EXPECT_NEAR(shown.greenF(), expected.greenF(), 0.06) << card->iconKey;
+        EXPECT_NEAR(shown.blueF(), expected.blueF(), 0.06) << card->iconKey;
+        colours.insert(expected.rgb());
+    }
+    // The applications' own icons, not one generic square.
+    EXPECT_GE(colours.size(), 2u);
+}
 
 TEST_F(DemoDesktopWithPanelsTest, TheTaskbarUnitsAreInTheReport) {
     ASSERT_NE(delegate->panelCoordinator(), nullptr);

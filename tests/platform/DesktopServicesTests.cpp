@@ -1,5 +1,6 @@
 #include "platform/LauncherBadges.h"
 #include "platform/host/HardwareModel.h"
+#include "platform/host/OperatingSystemVersion.h"
 #include "platform/host/sound/CanberraSound.h"
 #include "platform/sim/CapturingSystemLog.h"
 #include "support/TempDir.h"
@@ -36,6 +37,34 @@ TEST(HardwareModel, NamesTheMakerAndTheModelTheFirmwareGives) {
             std::ofstream(dmi / "product_name") << row.product;
         EXPECT_EQ(hardwareModel(dmi.path()), row.expected) << (row.product ? row.product : "(none)");
     }
+}
+
+TEST(OperatingSystemVersion, NamesTheDistributionAndItsVersionBesideTheKernel) {
+    struct Case {
+        const char* osRelease; // null: no such file
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"NAME=\"Debian GNU/Linux\"\nVERSION=\"12 (bookworm)\"\n"
+         "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+         "Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64"},
+        // Without a pretty name: the name and the version; single quotes and escapes undone.
+        {"# comment\nNAME='Wren OS'\nVERSION=\"7 \\\"Finch\\\"\"\n",
+         "Wren OS 7 \"Finch\", Linux 6.1.0-18-amd64"},
+        {"NAME=Arch\n", "Arch, Linux 6.1.0-18-amd64"},
+        {"ID=unnamed\n", "Linux 6.1.0-18-amd64"},
+        {nullptr, "Linux 6.1.0-18-amd64"},
+    };
+    for (const auto& row : cases) {
+        testing::TempDir folder;
+        if (row.osRelease)
+            std::ofstream(folder / "os-release") << row.osRelease;
+        EXPECT_EQ(operatingSystemVersion(folder / "os-release", "Linux", "6.1.0-18-amd64"), row.expected)
+            << (row.osRelease ? row.osRelease : "(none)");
+    }
+    // This machine's names its kernel's release, not the system's name alone.
+    EXPECT_NE(operatingSystemVersion(), "Linux");
+    EXPECT_TRUE(operatingSystemVersion().contains("Linux ")) << operatingSystemVersion();
 }
 
 TEST(LauncherBadges, TheEntryShowsItsVisibleCountOrADotForAttention) {

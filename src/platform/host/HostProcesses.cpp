@@ -22,8 +22,11 @@ constexpr std::size_t kMaximumKnownProcesses = 256;
 // The pidfds of the processes whose exits are watched; beyond them, signal 0 answers each time.
 constexpr std::size_t kMaximumWatchedProcesses = 512;
 
-// "starttime" is field 22 of /proc/<pid>/stat, the 20th after the command name.
+// "starttime" is field 22 of /proc/<pid>/stat, the 20th after the command name; "state" the 1st and
+// "ppid" the 2nd.
 constexpr int kStartTimeFieldAfterName = 20;
+constexpr int kStateFieldAfterName = 1;
+constexpr int kParentFieldAfterName = 2;
 
 // With plain reads: the tracker asks for a start time several times a second, and setting up a stream costs
 // more than the kernel's answer.
@@ -65,9 +68,10 @@ std::optional<std::int64_t> readBootTime(const std::filesystem::path& procRoot) 
     return std::nullopt;
 }
 
+// The field of /proc/<pid>/stat that comes `number` fields after the command name (the state is the first).
 // The command name is in parentheses and may itself hold spaces and parentheses, so the fields start after
 // the last ')'.
-std::optional<unsigned long long> startTicks(std::string_view stat) {
+std::optional<std::string_view> fieldAfterName(std::string_view stat, int number) {
     const auto close = stat.rfind(')');
     if (close == std::string_view::npos)
         return std::nullopt;
@@ -78,10 +82,15 @@ std::optional<unsigned long long> startTicks(std::string_view stat) {
             return std::nullopt;
         rest.remove_prefix(begin);
         const auto end = std::min(rest.find_first_of(" \n"), rest.size());
-        if (field == kStartTimeFieldAfterName)
-            return parseNumber<unsigned long long>(rest.substr(0, end));
+        if (field == number)
+            return rest.substr(0, end);
         rest.remove_prefix(end);
     }
+}
+
+std::optional<unsigned long long> startTicks(std::string_view stat) {
+    const auto field = fieldAfterName(stat, kStartTimeFieldAfterName);
+    return field ? parseNumber<unsigned long long>(*field) : std::nullopt;
 }
 
 int openPidfd(Pid pid) {
@@ -89,7 +98,7 @@ int openPidfd(Pid pid) {
 }
 
 // A pidfd turns readable once its process has exited (also before it is reaped).
-bool hasExited(int pidfd) {
+bool pidfdExited(int pidfd) {
     pollfd entry{pidfd, POLLIN, 0};
     int ready;
     do {
@@ -137,7 +146,7 @@ std::optional<ProcessStartTime> HostProcesses::startTime(Pid pid) const {
     const auto read = readStartTime(pid);
     if (pidfd < 0)
         return read;
-    if (read && !hasExited(pidfd)) {
+    if (read && !pidfdExited(pidfd)) {
         keep(pid, pidfd, *read);
     } else {
         ::close(pidfd);
@@ -160,7 +169,7 @@ std::optional<ProcessStartTime> HostProcesses::keptStartTime(Pid pid) const {
     auto* known = knownEntry(pid);
     if (!known)
         return std::nullopt;
-    if (!hasExited(known->pidfd))
+    if (!pidfdExited(known->pidfd))
         return known->startTime;
     ::close(known->pidfd);
     lastAsked_ = {0, nullptr};
@@ -173,7 +182,7 @@ void HostProcesses::keep(Pid pid, int pidfd, ProcessStartTime startTime) const {
     if (known_.size() >= kMaximumKnownProcesses) {
         lastAsked_ = {0, nullptr};
         std::erase_if(known_, [](const auto& entry) {
-            if (!hasExited(entry.second.pidfd))
+            if (!pidfdExited(entry.second.pidfd))
                 return false;
             ::close(entry.second.pidfd);
             return true;
@@ -199,6 +208,26 @@ std::optional<ProcessStartTime> HostProcesses::readStartTime(Pid pid) const {
 
 bool HostProcesses::isAlive(Pid pid) const {
     return pid >= 1 && ProcessExitWatch::isTaken(pid);
+}
+
+bool HostProcesses::hasExited(Pid pid) const {
+    if (pid < 1)
+        return true;
+    const auto stat = readFile(procRoot_ / std::to_string(pid) / "stat");
+    if (!stat)
+        return !isAlive(pid);
+    // A zombie, or one being reaped.
+    const auto state = fieldAfterName(*stat, kStateFieldAfterName);
+    return state && (*state == "Z" || *state == "X");
+}
+
+std::optional<Pid> HostProcesses::parent(Pid pid) const {
+    if (pid < 1)
+        return std::nullopt;
+    const auto stat = readFile(procRoot_ / std::to_string(pid) / "stat");
+    const auto field = stat ? fieldAfterName(*stat, kParentFieldAfterName) : std::nullopt;
+    const auto parent = field ? parseNumber<Pid>(*field) : std::nullopt;
+    return parent && *parent >= 1 ? parent : std::nullopt;
 }
 
 std::vector<Pid> HostProcesses::notAlive(std::span<const Pid> pids) const {

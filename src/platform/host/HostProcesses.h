@@ -39,6 +39,9 @@ public:
 
     std::optional<ProcessStartTime> startTime(Pid pid) const override;
     bool isAlive(Pid pid) const override;
+    // From the state /proc/<pid>/stat gives.
+    bool hasExited(Pid pid) const override;
+    std::optional<Pid> parent(Pid pid) const override;
     std::vector<Pid> notAlive(std::span<const Pid> pids) const override;
     // Read once: window lift names its own process on every scan.
     Pid currentPid() const override { return currentPid_; }

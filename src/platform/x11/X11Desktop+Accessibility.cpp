@@ -278,6 +278,25 @@ void X11Desktop::AccessibilityService::awaitMaximizeChange(xcb_window_t window, 
     }
 }
 
+void X11Desktop::AccessibilityService::showHiddenApplication(const AXElement& window) {
+    const auto shown = WorkspaceService(state_).unhideApplicationOf(window.pid());
+    // The window manager focuses each window it brings back: the window asked for is acted on once the
+    // others are back, on the calling (window-action) thread, so that it ends in front.
+    constexpr auto kBudget = std::chrono::milliseconds(300);
+    constexpr auto kStep = std::chrono::milliseconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + kBudget;
+    for (const auto other : shown) {
+        if (other == window.object())
+            continue;
+        for (;;) {
+            const auto facts = state_.connection->readWindow(other);
+            if (!facts || facts->viewable || std::chrono::steady_clock::now() > deadline)
+                break;
+            std::this_thread::sleep_for(kStep);
+        }
+    }
+}
+
 void X11Desktop::AccessibilityService::awaitFrameWrite(xcb_window_t window, std::optional<Point> origin,
                                                        std::optional<Size> size) {
     // The window manager handles the request in its own time: the server's answer is awaited, on the calling
@@ -363,6 +382,8 @@ AXError X11Desktop::AccessibilityService::setAttributeValue(const AXElement& ele
     }
     if (!flag)
         return AXError::illegalArgument;
+    if (attribute == ax::kMinimized ? !*flag : attribute != ax::kFullScreen && *flag)
+        showHiddenApplication(element);
     if (attribute == ax::kMinimized) {
         if (*flag)
             connection.iconify(id);
@@ -389,6 +410,7 @@ AXError X11Desktop::AccessibilityService::performAction(const AXElement& element
     if (element.kind() == AXElement::Kind::window) {
         if (action != ax::kActionRaise)
             return AXError::actionUnsupported;
+        showHiddenApplication(element);
         connection.activate(id);
         return AXError::success;
     }

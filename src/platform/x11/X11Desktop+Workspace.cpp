@@ -8,6 +8,8 @@ namespace wrenfold::platform {
 namespace {
 // How long a launch may take to show its first window before its completion runs anyway.
 constexpr TimeInterval kLaunchWait = 10;
+// How often a launch that has not shown a window yet looks whether its process still runs.
+constexpr TimeInterval kLaunchExitPoll = 0.1;
 } // namespace
 
 std::optional<std::vector<xcb_window_t>>
@@ -68,25 +70,57 @@ std::optional<Pid> X11Desktop::WorkspaceService::frontmostPid() const {
 }
 
 bool X11Desktop::WorkspaceService::hide(const RunningApplication& application) {
-    const auto windows = windowsOfLive(application);
-    if (!windows)
-        return false;
+    std::vector<xcb_window_t> shown;
+    {
+        std::lock_guard lock(state_.mutex);
+        auto* app = state_.application(application.pid);
+        if (!app || app->info.instance != application.instance)
+            return false;
+        // Those minimized before stay minimized when it shows again.
+        for (const auto* facts : state_.windowsOf(application.pid)) {
+            if (!x11::isMinimized(*facts) &&
+                std::ranges::find(app->hiddenWindows, facts->id) == app->hiddenWindows.end()) {
+                app->hiddenWindows.push_back(facts->id);
+                shown.push_back(facts->id);
+            }
+        }
+    }
     markHidden(application.pid, true);
-    for (const auto window : *windows)
+    for (const auto window : shown)
         state_.connection->iconify(window);
     return true;
 }
 
 bool X11Desktop::WorkspaceService::unhide(const RunningApplication& application) {
-    const auto windows = windowsOfLive(application);
-    if (!windows)
-        return false;
+    std::vector<xcb_window_t> hidden;
+    {
+        std::lock_guard lock(state_.mutex);
+        auto* app = state_.application(application.pid);
+        if (!app || app->info.instance != application.instance)
+            return false;
+        hidden = std::exchange(app->hiddenWindows, {});
+    }
     // Said here rather than when the windows are seen again: the reader may never see them iconified when
     // they come back before it reads them.
     markHidden(application.pid, false);
-    for (const auto window : *windows)
+    for (const auto window : hidden)
         state_.connection->restore(window);
     return true;
+}
+
+std::vector<xcb_window_t> X11Desktop::WorkspaceService::unhideApplicationOf(Pid pid) {
+    std::optional<RunningApplication> hidden;
+    std::vector<xcb_window_t> windows;
+    {
+        std::lock_guard lock(state_.mutex);
+        if (const auto* app = state_.application(pid); app && app->hiddenByUs) {
+            hidden = app->info;
+            windows = app->hiddenWindows;
+        }
+    }
+    if (!hidden || !unhide(*hidden))
+        return {};
+    return windows;
 }
 
 void X11Desktop::WorkspaceService::markHidden(Pid pid, bool hidden) {
@@ -139,6 +173,7 @@ bool X11Desktop::WorkspaceService::activate(const RunningApplication& applicatio
     const auto windows = windowsOfLive(application);
     if (!windows || windows->empty())
         return false;
+    unhideApplicationOf(application.pid);
     // Its most recent window: the front one in stacking order, one on this desktop before one on another.
     std::optional<xcb_window_t> shown;
     {
@@ -205,12 +240,23 @@ void X11Desktop::WorkspaceService::openApplication(
     launch->pid = *launched;
     launch->bundleIdentifier = entry->id;
     launch->completion = std::move(completion);
+    const auto finish = [state = &state_](const std::shared_ptr<State::PendingLaunch>& pending,
+                                          Result result) {
+        {
+            std::lock_guard lock(state->mutex);
+            if (std::erase(state->launches, pending) == 0)
+                return;
+        }
+        pending->deadline.cancel();
+        pending->exitWatch.cancel();
+        if (pending->completion)
+            pending->completion(result);
+    };
     // Without a window in time, the launch still completes: with its process when it runs, else an error.
-    launch->deadline = scheduler.after(kLaunchWait, [state = &state_, weak = std::weak_ptr(launch)] {
+    launch->deadline = scheduler.after(kLaunchWait, [state = &state_, finish, weak = std::weak_ptr(launch)] {
         const auto pending = weak.lock();
         if (!pending)
             return;
-        std::erase(state->launches, pending);
         Result result = std::unexpected(WorkspaceError::launchFailed);
         if (pending->pid && state->services.processes.isAlive(*pending->pid)) {
             RunningApplication app;
@@ -219,9 +265,26 @@ void X11Desktop::WorkspaceService::openApplication(
             app.isFinishedLaunching = false;
             result = app;
         }
-        if (pending->completion)
-            pending->completion(result);
+        finish(pending, result);
     });
+    // A process that ends before a window of its (or of a process it started) came has failed, and says so
+    // as it ends: a program that exits at once is not shown launching for the rest of the wait.
+    if (launch->pid) {
+        const ProcessIdentity process = state_.services.processes.identity(*launch->pid);
+        launch->exitWatch = scheduler.every(
+            kLaunchExitPoll, [state = &state_, finish, process, weak = std::weak_ptr(launch)] {
+                const auto pending = weak.lock();
+                if (!pending)
+                    return;
+                const auto& processes = state->services.processes;
+                if (!processes.hasExited(process.pid) &&
+                    (!process.startTime || processes.isStillRunning(process)))
+                    return;
+                Logger(state->services.log, "x11")
+                    .notice("[launch] {} ended before it showed a window", {pub(pending->bundleIdentifier)});
+                finish(pending, std::unexpected(WorkspaceError::launchFailed));
+            });
+    }
     std::lock_guard lock(state_.mutex);
     state_.launches.push_back(std::move(launch));
 }

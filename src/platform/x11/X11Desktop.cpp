@@ -6,6 +6,7 @@
 #include <xcb/randr.h>
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -837,6 +838,15 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, std::optional<WindowF
         out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
     if (auto* app = application(*is); app && x11::isMinimized(before) && !x11::isMinimized(read))
         windowCameBack(*app, out);
+    // A window that names its program only once shown (or names another) may name its application now.
+    if (auto* app = application(*is);
+        app && read.pid == *is &&
+        std::tie(before.classInstance, before.className, before.applicationId, before.desktopFile) !=
+            std::tie(read.classInstance, read.className, read.applicationId, read.desktopFile)) {
+        if (app->naming && app->naming->second == window)
+            app->naming.reset();
+        rename(*app, read, out);
+    }
 }
 
 void X11Desktop::State::applyTitle(xcb_window_t window, std::optional<std::optional<std::string>> title,
@@ -1028,41 +1038,49 @@ std::optional<std::string> X11Desktop::State::ownerName(const WindowFacts& facts
     return std::nullopt;
 }
 
-X11Desktop::State::Application& X11Desktop::State::admit(Pid pid, const WindowFacts& joining, Outbox& out) {
-    if (auto* known = application(pid))
-        return *known;
+namespace {
+
+// Whether the window tells which program made it: a toolkit's application id, a desktop file or WM_CLASS.
+bool namesItsProgram(const WindowFacts& facts) {
+    return facts.applicationId || facts.desktopFile || !facts.className.empty() ||
+           !facts.classInstance.empty();
+}
+
+} // namespace
+
+X11Desktop::State::NamingRank X11Desktop::State::namingRank(const WindowFacts& facts) {
+    return {!namesItsProgram(facts), facts.id};
+}
+
+const WindowFacts& X11Desktop::State::namingWindow(Pid pid, const WindowFacts& joining) const {
     // Named after a window of its own process, never after another process's dialog.
-    const WindowFacts* own = &joining;
+    const WindowFacts* naming = &joining;
     for (const auto* window : clients.ofApplication(pid)) {
-        if (own->pid != pid && window->pid == pid)
-            own = window;
+        if (window->pid != pid)
+            continue;
+        if (naming->pid != pid || namingRank(*window) < namingRank(*naming))
+            naming = window;
     }
-    const WindowFacts& facts = *own;
-    Application app;
+    return *naming;
+}
+
+void X11Desktop::State::identify(Application& app, const WindowFacts& facts,
+                                 const x11::ProcessFacts& process) {
     auto& info = app.info;
-    info.pid = pid;
-    info.instance = nextInstance++;
-    // The program of a client on another host is none of this host's: the local process the server names
-    // for it only carries its connection.
-    const auto seeded = seededProcesses.find(pid);
-    const auto process = facts.remote                      ? x11::ProcessFacts{}
-                         : seeded != seededProcesses.end() ? seeded->second
-                                                           : x11::readProcess(pid);
-    info.executableURL = process.executable;
-    app.startTime = services.processes.startTime(pid);
-    if (const auto started = app.startTime)
-        info.launchDate = Date{static_cast<double>(started->seconds) + started->microseconds / 1e6};
+    app.naming = namingRank(facts);
     const WindowIdentityHints hints{.applicationId = facts.applicationId,
                                     .desktopFile = facts.desktopFile,
                                     .classInstance = facts.classInstance,
                                     .className = facts.className,
-                                    .pid = pid,
+                                    .pid = info.pid,
                                     .executable = info.executableURL,
                                     .commandLine = process.commandLine,
                                     .sandboxApplicationId = process.sandboxApplicationId};
     std::optional<DesktopApplication> entry;
     if (services.applications)
         entry = services.applications->match(hints);
+    info.localizedName.reset();
+    info.bundleURL.reset();
     if (entry) {
         info.bundleIdentifier = entry->id;
         info.localizedName = entry->name;
@@ -1075,6 +1093,33 @@ X11Desktop::State::Application& X11Desktop::State::admit(Pid pid, const WindowFa
         else if (info.executableURL)
             info.localizedName = info.executableURL->filename().string();
     }
+}
+
+x11::ProcessFacts X11Desktop::State::processFacts(Pid pid, const WindowFacts& facts) const {
+    // The program of a client on another host is none of this host's: the local process the server names
+    // for it only carries its connection.
+    if (facts.remote)
+        return {};
+    const auto seeded = seededProcesses.find(pid);
+    return seeded != seededProcesses.end() ? seeded->second : x11::readProcess(pid);
+}
+
+X11Desktop::State::Application& X11Desktop::State::admit(Pid pid, const WindowFacts& joining, Outbox& out) {
+    if (auto* known = application(pid)) {
+        rename(*known, joining, out);
+        return *known;
+    }
+    const WindowFacts& facts = namingWindow(pid, joining);
+    Application app;
+    auto& info = app.info;
+    info.pid = pid;
+    info.instance = nextInstance++;
+    const auto process = processFacts(pid, facts);
+    info.executableURL = process.executable;
+    app.startTime = services.processes.startTime(pid);
+    if (const auto started = app.startTime)
+        info.launchDate = Date{static_cast<double>(started->seconds) + started->microseconds / 1e6};
+    identify(app, facts, process);
     auto& stored = applications.emplace(pid, std::move(app)).first->second;
     changedWindowsOf(pid);
     if (out.heard)
@@ -1082,21 +1127,62 @@ X11Desktop::State::Application& X11Desktop::State::admit(Pid pid, const WindowFa
     return stored;
 }
 
+void X11Desktop::State::rename(Application& app, const WindowFacts& candidate, Outbox& out) {
+    const auto pid = app.info.pid;
+    if (app.naming && (candidate.pid != pid || namingRank(candidate) >= *app.naming))
+        return;
+    const WindowFacts& facts = namingWindow(pid, candidate);
+    Application renamed = app;
+    identify(renamed, facts, processFacts(pid, facts));
+    if (renamed.info.bundleIdentifier == app.info.bundleIdentifier) {
+        app = std::move(renamed);
+        return;
+    }
+    // Another application to its observers: the one named before ends, and the one named now starts as a
+    // launch of its own, so nothing kept for either is taken for the other's.
+    RunningApplication gone = snapshot(app);
+    gone.isTerminated = true;
+    gone.isActive = false;
+    renamed.info.instance = nextInstance++;
+    app = std::move(renamed);
+    changedWindowsOf(pid);
+    if (!out.heard)
+        return;
+    out.workspace.emplace_back(WorkspaceEvent::didTerminateApplication, std::move(gone));
+    out.workspace.emplace_back(WorkspaceEvent::didLaunchApplication, snapshot(app));
+}
+
 void X11Desktop::State::windowCameBack(Application& app, Outbox& out) {
     // A hidden application whose window shows again is no longer hidden, whoever brought the window back.
     if (!app.hiddenByUs)
         return;
     app.hiddenByUs = false;
+    app.hiddenWindows.clear();
     out.workspace.emplace_back(WorkspaceEvent::didUnhideApplication, snapshot(app));
 }
 
 void X11Desktop::State::completeLaunches(const Application& app, Outbox& out) {
     std::erase_if(launches, [&](const std::shared_ptr<PendingLaunch>& launch) {
-        if (launch->pid != app.info.pid && launch->bundleIdentifier != app.info.bundleIdentifier)
+        if (launch->bundleIdentifier != app.info.bundleIdentifier &&
+            !(launch->pid && descendsFrom(app.info.pid, *launch->pid)))
             return false;
+        launch->deadline.cancel();
+        launch->exitWatch.cancel();
         out.completions.emplace_back(std::move(launch->completion), snapshot(app));
         return true;
     });
+}
+
+bool X11Desktop::State::descendsFrom(Pid pid, Pid ancestor) const {
+    // A few generations: a wrapper script, a shell it runs, the program.
+    constexpr int kGenerations = 8;
+    std::optional<Pid> next = pid;
+    for (int generation = 0; next && generation <= kGenerations; ++generation) {
+        if (*next == ancestor)
+            return true;
+        next = services.processes.parent(*next);
+    }
+    return false;
 }
 
 } // namespace wrenfold::platform

@@ -27,12 +27,23 @@
 namespace wrenfold::platform {
 
 struct X11Desktop::State : std::enable_shared_from_this<State> {
+    // How early a window names the application of its process (the lowest first): one that tells its program
+    // (a toolkit's application id, a desktop file, WM_CLASS) before one that does not, then the one made
+    // first, as a client numbers its windows in the order it makes them. The windows alone decide, so an
+    // application has the same name whatever order its windows are read in, and again after a restart.
+    using NamingRank = std::pair<bool, std::uint32_t>;
+    static NamingRank namingRank(const x11::WindowFacts& facts);
     struct Application {
         RunningApplication info;
         // Hidden by our hide(): every window iconified by it, until one comes back.
         bool hiddenByUs = false;
+        // The windows our hide iconified (those shown then), which showing it again brings back.
+        std::vector<xcb_window_t> hiddenWindows;
         // Of the process when it was admitted, so a signal never reaches a process that took its pid later.
         std::optional<ProcessStartTime> startTime;
+        // The rank of the window it was named after; nothing once that window's facts changed, so it is named
+        // again from its windows.
+        std::optional<NamingRank> naming;
     };
     struct ObserverRecord {
         Pid pid = 0;
@@ -48,6 +59,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
         std::string bundleIdentifier;
         std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion;
         TimerHandle deadline;
+        // Watches whether the process ended before a window came.
+        TimerHandle exitWatch;
     };
     // What one change of the world tells its observers, sent once the lock is released.
     struct Outbox {
@@ -194,14 +207,27 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // The window's facts as the server has them now, when the element still names a window of its process.
     // Without the lock.
     std::optional<x11::WindowFacts> elementWindow(const AXElement& element);
-    // The application of `pid`, admitted when new from its own window `facts`.
+    // The application of `pid`, admitted when new, named after the window of its own that names it first
+    // (`facts` when none); a known one is named again when a window that names it earlier joined.
     Application& admit(Pid pid, const x11::WindowFacts& facts, Outbox& out);
+    // The process's own window that names its application first; `joining` when it has none.
+    const x11::WindowFacts& namingWindow(Pid pid, const x11::WindowFacts& joining) const;
+    // The application's bundle identifier, name and entry, as the window names them.
+    void identify(Application& application, const x11::WindowFacts& facts, const x11::ProcessFacts& process);
+    x11::ProcessFacts processFacts(Pid pid, const x11::WindowFacts& facts) const;
+    // Names the application again when `candidate` (a window of its joining or changing) names it before the
+    // one it was named after; when that makes it another application, the one before terminates and the new
+    // one launches.
+    void rename(Application& application, const x11::WindowFacts& candidate, Outbox& out);
     void windowCameBack(Application& application, Outbox& out);
     static AXElement windowElement(Pid application, const x11::WindowFacts& facts) {
         return AXElement(application, AXElement::Kind::window, facts.id);
     }
     std::optional<std::string> ownerName(const x11::WindowFacts& facts) const;
+    // Completes the launches the application's admission ends: those of its bundle, and those whose process
+    // is its process or started it (a wrapper's program, which another entry may name).
     void completeLaunches(const Application& application, Outbox& out);
+    bool descendsFrom(Pid pid, Pid ancestor) const;
 
     std::unique_ptr<x11::X11Connection> connection;
     Services services;
@@ -363,6 +389,9 @@ private:
     void leaveMaximized(xcb_window_t window);
     void maximizeAgain(const x11::WindowFacts& facts);
     void awaitMaximizeChange(xcb_window_t window, bool maximized);
+    // Before a window of an application our hide hid is brought forward: shows the application's hidden
+    // windows, and waits, briefly, until the window manager has them back.
+    void showHiddenApplication(const AXElement& window);
     // Waits, briefly, until the server has the window's frame where it was asked to go (or the window manager
     // has settled it elsewhere), and has reads of the window answer that frame until its events catch up.
     void awaitFrameWrite(xcb_window_t window, std::optional<Point> origin, std::optional<Size> size);
@@ -445,6 +474,9 @@ public:
     localizedInfoDictionary(const std::filesystem::path& bundleURL) const override;
     WorkspaceObservation observe(WorkspaceEvent event,
                                  std::function<void(const WorkspaceNotification&)> handler) override;
+    // Shows the windows our hide hid, when the application is hidden: showing one of its windows shows the
+    // application, every window of it that the hide took. The windows shown.
+    std::vector<xcb_window_t> unhideApplicationOf(Pid pid);
 
 private:
     // The application of the active window; with the state's lock held.

@@ -1,5 +1,5 @@
 // A small X client the tests drive through standard input, one command a line, each answered by one line:
-//   open CLASS TITLE...          a window of our own pid          -> "window ID"
+//   open CLASS TITLE...          a window of our own pid (CLASS "-": without WM_CLASS) -> "window ID"
 //   openpid PID CLASS TITLE...   with that _NET_WM_PID (0: none)  -> "window ID"
 //   dialog OWNER CLASS TITLE...  a window of our own pid, WM_TRANSIENT_FOR OWNER (any client's window) from
 //                                before it is mapped              -> "window ID"
@@ -331,12 +331,14 @@ xcb_window_t open(long pid, const std::string& className, const std::string& tit
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 100, 100, 400, 300, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-    std::string wmClass = className;
-    for (auto& c : wmClass)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    wmClass += '\0' + className + '\0';
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                        static_cast<std::uint32_t>(wmClass.size()), wmClass.data());
+    if (className != "-") {
+        std::string wmClass = className;
+        for (auto& c : wmClass)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        wmClass += '\0' + className + '\0';
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(wmClass.size()), wmClass.data());
+    }
     setTitle(window, title);
     if (pid > 0)
         setPid(window, pid);
