@@ -158,25 +158,38 @@ void TaskbarPanel::setInputInset(std::optional<double> inset) {
     publishInputArea();
 }
 
+void TaskbarPanel::setInputArea(std::optional<std::vector<platform::Rect>> area) {
+    inputArea_ = std::move(area);
+    publishInputArea();
+}
+
 void TaskbarPanel::publishInputArea() {
     if (!roles_ || !internalWinId())
         return;
-    std::optional<platform::Rect> area;
+    std::optional<std::vector<platform::Rect>> area;
+    const qreal ratio = devicePixelRatioF();
+    const QRect content = contentArea();
     if (inputInset_) {
-        const qreal ratio = devicePixelRatioF();
         const double inset = std::round(*inputInset_ * ratio);
-        const QRect content = contentArea();
-        area =
-            platform::Rect(std::round(content.x() * ratio) + inset, std::round(content.y() * ratio) + inset,
-                           std::max(0.0, std::round(content.width() * ratio) - 2 * inset),
-                           std::max(0.0, std::round(content.height() * ratio) - 2 * inset));
+        area.emplace(1, platform::Rect(std::round(content.x() * ratio) + inset,
+                                       std::round(content.y() * ratio) + inset,
+                                       std::max(0.0, std::round(content.width() * ratio) - 2 * inset),
+                                       std::max(0.0, std::round(content.height() * ratio) - 2 * inset)));
+    } else if (inputArea_) {
+        // Whole pixels that cover each rectangle, so a click on its edge still lands inside.
+        area.emplace();
+        for (const auto& rect : *inputArea_) {
+            const double left = std::floor((content.x() + rect.minX()) * ratio);
+            const double top = std::floor((content.y() + rect.minY()) * ratio);
+            area->emplace_back(left, top, std::ceil((content.x() + rect.maxX()) * ratio) - left,
+                               std::ceil((content.y() + rect.maxY()) * ratio) - top);
+        }
     }
     if (area == publishedInputArea_ && windowNumber() == inputAreaWindow_)
         return;
     publishedInputArea_ = area;
     inputAreaWindow_ = windowNumber();
-    roles_->limitInput(windowNumber(),
-                       area ? std::optional(std::vector<platform::Rect>{*area}) : std::nullopt);
+    roles_->limitInput(windowNumber(), area);
 }
 
 void TaskbarPanel::setContent(QWidget* content) {

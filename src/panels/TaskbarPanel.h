@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace wrenfold {
 
@@ -60,6 +61,10 @@ public:
     // its transparent margins reach the windows under it. None takes them everywhere.
     void setInputInset(std::optional<double> inset);
     std::optional<double> inputInset() const { return inputInset_; }
+    // The panel takes clicks only in `area` (rectangles in its content's points, from the content's top
+    // left), where it draws what takes them, and clicks elsewhere reach the windows under it; none takes them
+    // everywhere. An inset, when set, comes first.
+    void setInputArea(std::optional<std::vector<platform::Rect>> area);
 
     // The widget the panel shows, filling it; the panel owns it. Replacing it deletes the previous one.
     void setContent(QWidget* content);
@@ -146,9 +151,10 @@ private:
     double alpha_ = 1;
     bool ignoresMouseEvents_ = false;
     std::optional<double> inputInset_;
+    std::optional<std::vector<platform::Rect>> inputArea_;
     // The input area last told and the window it was told for, in the window's pixels; none while it takes
     // clicks everywhere.
-    std::optional<platform::Rect> publishedInputArea_;
+    std::optional<std::vector<platform::Rect>> publishedInputArea_;
     platform::WindowNumber inputAreaWindow_ = 0;
     bool blursBehind_ = false;
     int collectionBehavior_ = 337;
