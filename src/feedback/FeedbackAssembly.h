@@ -83,6 +83,8 @@ public:
         std::function<std::size_t()> pinnedFolderCount = {};
         std::function<std::optional<std::int32_t>()> finderAutomation = {};
         std::function<const DiagnosticVisibilityRecorder*()> visibilityRecorder = {};
+        // The locale code of the language the interface shows ("en", "de", "zh-Hans").
+        std::string interfaceLanguage = "en";
     };
 
     // What the settings window collects the diagnostics report with.
