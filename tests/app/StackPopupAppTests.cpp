@@ -59,6 +59,13 @@ struct StackPopupAppTest : testing::DelegateDesktopTest {
         strip->pointerPressed(centre);
         strip->pointerReleased(centre);
     }
+    // The folder shown as a grid, opened with a click: its grid, or null.
+    FolderGridPopupView* openFolderGrid() {
+        delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
+        clickFolderChip();
+        auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
+        return chrome ? dynamic_cast<FolderGridPopupView*>(chrome->grid()) : nullptr;
+    }
     // The same, letting the pop-up show.
     platform::Rect clickFolderChip() {
         pressFolderChip();
@@ -354,12 +361,9 @@ TEST_F(StackPopupAppTest, AFullerFolderTakesTheStackGridsShape) {
 // A sub-folder opens in place: the chrome shows its name and a back button, which leads back up.
 TEST_F(StackPopupAppTest, DrillingIntoASubFolderShowsTheBackButtonInTheChrome) {
     std::filesystem::create_directory(downloads / "Projects");
-    delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
-    clickFolderChip();
-    auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
-    ASSERT_NE(chrome, nullptr);
-    auto* grid = dynamic_cast<FolderGridPopupView*>(chrome->grid());
+    auto* grid = openFolderGrid();
     ASSERT_NE(grid, nullptr);
+    auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
     const auto& cells = grid->content().cells;
     const auto sub = std::ranges::find_if(cells, [](const auto& cell) { return cell.label == "Projects"; });
     ASSERT_NE(sub, cells.end());
@@ -505,11 +509,7 @@ TEST_F(StackPopupAppTest, TheGridTakesClicksOnlyOnItsPlateAndArrow) {
 // An item's menu belongs to its pop-up: a press on a menu row that lies outside the plate chooses the row and
 // leaves the pop-up open, and Escape closes the menu before the pop-up.
 TEST_F(StackPopupAppTest, AnItemsMenuBelongsToItsPopUpAndEscapeClosesTheMenuFirst) {
-    delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
-    clickFolderChip();
-    auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
-    ASSERT_NE(chrome, nullptr);
-    auto* grid = dynamic_cast<FolderGridPopupView*>(chrome->grid());
+    auto* grid = openFolderGrid();
     ASSERT_NE(grid, nullptr);
     const auto showMenu = [&]() -> QMenu* {
         const QPointF cell(FolderGridContent::kCell / 2, FolderGridContent::kCell / 2);
