@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "platform/DesktopEventSounds.h"
 #include "settings/InterfaceTranslation.h"
 
 #include "accessibility/AXElementCache.h"
@@ -148,8 +149,11 @@ AppDelegate::AppDelegate(Services services)
     // The assemblies, each after those it reads. The Trash and the shelf, then the stack pop-ups that show
     // them and the pinned folders: the pop-ups' grids and their items' "Move to Trash" come from the
     // Trash-and-shelf assembly, which also gives the pinned folders' grids their item menus.
-    const auto trashFinder =
-        std::make_shared<platform::FreedesktopFinderScripting>(services_.paths.home(), services_.volumes);
+    if (services_.sound)
+        eventSounds_ = std::make_unique<platform::DesktopEventSounds>(
+            *services_.sound, services_.desktopSettings, services_.displayPreferences);
+    const auto trashFinder = std::make_shared<platform::FreedesktopFinderScripting>(
+        services_.paths.homeTrash(), services_.volumes);
     trashFinder_ = trashFinder;
     trashAndShelf_ = std::make_unique<TrashAndShelfAssembly>(TrashAndShelfAssembly::Services{
         .clock = services_.clock,
@@ -177,7 +181,7 @@ AppDelegate::AppDelegate(Services services)
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .bundleIdentifierAt = [&workspace = services_.workspace](
                                   const std::string& path) { return bundleIdentifierAt(workspace, path); },
-        .sound = services_.sound,
+        .sound = eventSounds_.get(),
         .addFolder = [this] { pinnedFolders_->addFolderFromUser(); }});
     auto* trash = trashAndShelf_.get();
     const auto fileItemMenu = [trash](platform::FileOpener& opener) {
@@ -517,7 +521,11 @@ FeedbackAssembly& AppDelegate::feedback() {
         .followIconChanges =
             [this](QObject& context, std::function<void()> changed) {
                 strips_->followIconChanges(context, changed);
-            }});
+            },
+        // The language the interface shows: English where the chosen one's table is not there.
+        .interfaceLanguage = translation_->isInstalled()
+                                 ? std::string(AppLanguageOptions::localeCode(translation_->language()))
+                                 : "en"});
     return *feedback_;
 }
 

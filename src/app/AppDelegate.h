@@ -68,6 +68,8 @@ class UpdateFramework;
 class LauncherBadges;
 class Sound;
 class DisplayPreferences;
+class DesktopSettings;
+class DesktopEventSounds;
 class SessionEvents;
 } // namespace platform
 
@@ -207,6 +209,9 @@ public:
         // report; without them the report leaves them out or off.
         std::optional<std::string> hardwareModel = std::nullopt;
         const platform::DisplayPreferences* displayPreferences = nullptr;
+        // The desktop's settings (XSETTINGS), whose event-sound switch the sounds follow with the display
+        // preferences'; without either, sounds play.
+        const platform::DesktopSettings* desktopSettings = nullptr;
         // The session manager's wakes and session switches; without them the running applications are
         // swept on the workspace's own announcements only.
         platform::SessionEvents* sessionEvents = nullptr;
@@ -352,6 +357,8 @@ private:
     // Built by the constructor, in this order. The interface's language comes first: every text made later is
     // made in it.
     std::unique_ptr<InterfaceTranslation> translation_;
+    // The sound theme behind the desktop's switch for event sounds; none without a sound theme.
+    std::unique_ptr<platform::DesktopEventSounds> eventSounds_;
     InstallLineage installLineage_;
     // The logs and traces, shared by the tracker, the runtime and the views; declared before the runtime so
     // they outlive it. The element cache's library sits above the diagnostics', so the delegate keeps it.

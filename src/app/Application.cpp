@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/LaunchEnvironmentScrub.h"
 #include "feedback/FeedbackAssembly.h"
+#include "model/FinderTrashWindows.h"
 
 #include "platform/BundleIdentifiers.h"
 #include "platform/DesktopApplications.h"
@@ -12,6 +13,7 @@
 #include "platform/SystemLog.h"
 #include "platform/ThemeNameDesktopAppearance.h"
 #include "platform/host/DesktopApplicationsModule.h"
+#include "platform/host/DesktopTrashNames.h"
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HardwareModel.h"
 #include "platform/host/HostAllocatorPages.h"
@@ -38,6 +40,7 @@
 #include "platform/host/SemaphoreCompletions.h"
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
+#include "platform/host/X11InputTimestamps.h"
 #include "platform/host/X11PanelWindowRoles.h"
 #include "platform/host/XdgDataDirectories.h"
 #include "platform/host/dbus/AtspiWindowLocations.h"
@@ -124,6 +127,9 @@ Application::Application()
       allocatorPages_(std::make_unique<platform::HostAllocatorPages>()),
       mainThreadSchedule_(std::make_unique<platform::HostThreadSchedule>()),
       queues_(std::make_unique<platform::ThreadDispatchQueues>(allocatorPages_.get())) {
+    // Before the scrub takes the locale's variables away: the file manager titles its Trash window in the
+    // user's language.
+    addTrashDisplayNames(platform::desktopTrashNames(*environment_));
     LaunchEnvironmentScrub::unsetInheritedTerminalVariables(*environment_);
     paths_ = std::make_unique<platform::Paths>(platform::Paths::fromEnvironment(*environment_));
     // Before anything reads settings or opens a log.
@@ -347,6 +353,7 @@ void Application::makeSharedServices() {
         panelWindowRoles_ = platform::X11PanelWindowRoles::forApplication();
     if (!panelWindowRoles_)
         panelWindowRoles_ = std::make_unique<platform::RecordingPanelWindowRoles>();
+    inputTimestamps_ = platform::X11InputTimestamps::forApplication();
     httpClient_ = std::make_unique<platform::LazyHttpClient>(
         [] { return platform::loadHttpClientModule(QCoreApplication::applicationDirPath()); }, *scheduler_,
         *log_);
@@ -431,6 +438,7 @@ void Application::launchDelegate(const Desktop& desktop) {
         .sound = sound_.get(),
         .hardwareModel = platform::hardwareModel(),
         .displayPreferences = displayPreferences_.get(),
+        .desktopSettings = desktopSettings_.get(),
         .sessionEvents = sessionEvents_.get(),
         .whenWindowsListed = desktop.whenWindowsListed});
     delegate_->finishLaunching();

@@ -109,6 +109,17 @@ std::optional<DiagnosticReport::GlassState> diagnosticGlassState(const std::opti
     return std::nullopt;
 }
 
+DiagnosticScreen diagnosticScreen(const platform::Display& display, double scale) {
+    const double pixelsPerPoint =
+        display.backingScaleFactor > 0 && scale > 0 ? scale / display.backingScaleFactor : 1;
+    const auto inPoints = [pixelsPerPoint](const platform::Rect& rect) {
+        return platform::Rect(rect.minX() / pixelsPerPoint, rect.minY() / pixelsPerPoint,
+                              rect.width() / pixelsPerPoint, rect.height() / pixelsPerPoint);
+    };
+    return {display.uuid.empty() ? std::nullopt : std::optional(display.uuid), inPoints(display.frame),
+            inPoints(display.visibleFrame), scale, display.isBuiltin};
+}
+
 DiagnosticReport captureDiagnosticEnvironment(const DiagnosticEnvironmentInputs& inputs) {
     DiagnosticReport report;
     report.appVersion = inputs.appVersion;

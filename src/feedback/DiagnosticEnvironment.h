@@ -1,6 +1,7 @@
 #pragma once
 
 #include "feedback/DiagnosticReport.h"
+#include "platform/Displays.h"
 #include "platform/Geometry.h"
 
 #include <optional>
@@ -69,6 +70,11 @@ struct DiagnosticEnvironmentInputs {
 };
 
 DiagnosticReport captureDiagnosticEnvironment(const DiagnosticEnvironmentInputs& inputs);
+
+// A display as the report lists it, in points as the units' screens are, beside `scale` (pixels per point as
+// the toolkit draws on it): a frame counted in device pixels (the display's own scale below `scale`, as the
+// X server's monitors are) is brought to points.
+DiagnosticScreen diagnosticScreen(const platform::Display& display, double scale);
 
 // "1512x982@2x"
 std::string diagnosticScreenText(const DiagnosticScreen& screen);

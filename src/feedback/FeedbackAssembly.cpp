@@ -161,7 +161,7 @@ FeedbackAssembly::CollectDiagnostics FeedbackAssembly::collectDiagnostics() {
                     .appVersion = versionLine(services_.session),
                     .systemVersion = services_.session.operatingSystem,
                     .hardwareModel = services_.hardwareModel,
-                    .language = "en",
+                    .language = services_.interfaceLanguage,
                     .darkAppearance = colorScheme(QGuiApplication::palette()) == ColorScheme::dark,
                     .appearanceFixed = services_.settings.appearanceMode() != AppearanceMode::system,
                     .reduceTransparency = false,
@@ -173,11 +173,8 @@ FeedbackAssembly::CollectDiagnostics FeedbackAssembly::collectDiagnostics() {
                     environment.increaseContrast = options.highContrast;
                     environment.reduceMotion = options.reduceMotion;
                 }
-                for (const auto& display : services_.displays.displays()) {
-                    environment.screens.push_back(
-                        {display.uuid.empty() ? std::nullopt : std::optional(display.uuid), display.frame,
-                         display.visibleFrame, displayScale(display), display.isBuiltin});
-                }
+                for (const auto& display : services_.displays.displays())
+                    environment.screens.push_back(diagnosticScreen(display, displayScale(display)));
                 std::optional<std::vector<std::string>> selection;
                 if (const auto languages = services_.defaults.arrayForKey("AppleLanguages")) {
                     selection.emplace();

@@ -91,6 +91,8 @@ public:
         // the generic application icon.
         std::function<ChipIconProvider()> icons = {};
         std::function<void(QObject& context, std::function<void()> changed)> followIconChanges = {};
+        // The locale code of the language the interface shows ("en", "de", "zh-Hans").
+        std::string interfaceLanguage = "en";
     };
 
     // What the settings window collects the diagnostics report with.

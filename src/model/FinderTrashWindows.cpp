@@ -7,9 +7,22 @@
 
 namespace wrenfold {
 
-const std::set<std::string>& trashDisplayNames() {
-    static const std::set<std::string> names{"Trash", "废纸篓", "Trash Can", "Rubbish Bin", "Wastebasket"};
+namespace {
+
+std::set<std::string>& knownTrashNames() {
+    static std::set<std::string> names{"Trash",     "废纸篓",      "Trash Can",
+                                       "trash:///", "Rubbish Bin", "Wastebasket"};
     return names;
+}
+
+} // namespace
+
+const std::set<std::string>& trashDisplayNames() {
+    return knownTrashNames();
+}
+
+void addTrashDisplayNames(const std::set<std::string>& names) {
+    knownTrashNames().insert(names.begin(), names.end());
 }
 
 std::set<WindowID> finderTrashWindowIDs(const VuzeSnapshot::Windows& windows,

@@ -84,7 +84,7 @@ std::optional<platform::Rect> CarrierPanels::activate(platform::Point screenPoin
         made->screenFrame = frame;
         made->panel = std::make_unique<TaskbarPanel>(TaskbarPanel::Kind::plain, QStringLiteral("carrier"),
                                                      TaskbarPanel::Role::dragCarrier, windowRoles_);
-        made->panel->setInputArea(platform::Rect{});
+        made->panel->setInputArea(std::vector<platform::Rect>{});
         made->panel->setLevel(kCarrierLevel);
         made->canvas = new Canvas;
         made->canvas->onMouse = [this, frame](platform::PointerEventKind kind, QPointF local) {
@@ -151,11 +151,11 @@ void CarrierPanels::setInputArea(std::optional<platform::Rect> area) {
         // no clicks its window has an empty input area rather than the toolkit's flag, so a press it took
         // keeps reaching it while the image is carried.
         const platform::Rect& screen = surface->screenFrame;
-        surface->panel->setInputArea(area && surface.get() == active_
-                                         ? platform::Rect(area->minX() - screen.minX(),
-                                                          screen.maxY() - area->maxY(), area->width(),
-                                                          area->height())
-                                         : platform::Rect{});
+        std::vector<platform::Rect> local;
+        if (area && surface.get() == active_)
+            local.emplace_back(area->minX() - screen.minX(), screen.maxY() - area->maxY(), area->width(),
+                               area->height());
+        surface->panel->setInputArea(std::move(local));
     }
 }
 

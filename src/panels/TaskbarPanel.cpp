@@ -153,37 +153,40 @@ void TaskbarPanel::setIgnoresMouseEvents(bool ignores) {
     setAttribute(Qt::WA_TransparentForMouseEvents, ignores);
 }
 
-void TaskbarPanel::setInputArea(std::optional<platform::Rect> area) {
-    inputArea_ = area;
+void TaskbarPanel::setInputInset(std::optional<double> inset) {
+    inputInset_ = inset;
     publishInputArea();
 }
 
-void TaskbarPanel::setInputInset(std::optional<double> inset) {
-    inputInset_ = inset;
+void TaskbarPanel::setInputArea(std::optional<std::vector<platform::Rect>> area) {
+    inputArea_ = std::move(area);
     publishInputArea();
 }
 
 void TaskbarPanel::publishInputArea() {
     if (!roles_ || !internalWinId())
         return;
+    std::optional<std::vector<platform::Rect>> area;
     const qreal ratio = devicePixelRatioF();
     const QRect content = contentArea();
-    std::optional<std::vector<platform::Rect>> area;
     if (inputArea_) {
-        // Whole pixels that hold the area, within the window.
-        const double minX = std::max(0.0, std::floor((content.x() + inputArea_->minX()) * ratio));
-        const double minY = std::max(0.0, std::floor((content.y() + inputArea_->minY()) * ratio));
-        const double maxX = std::min(width() * ratio, std::ceil((content.x() + inputArea_->maxX()) * ratio));
-        const double maxY = std::min(height() * ratio, std::ceil((content.y() + inputArea_->maxY()) * ratio));
+        // Whole pixels that cover each rectangle, within the window, so a click on its edge still lands
+        // inside; none at all: nowhere.
         area.emplace();
-        if (maxX > minX && maxY > minY)
-            area->emplace_back(minX, minY, maxX - minX, maxY - minY);
+        for (const auto& rect : *inputArea_) {
+            const double left = std::max(0.0, std::floor((content.x() + rect.minX()) * ratio));
+            const double top = std::max(0.0, std::floor((content.y() + rect.minY()) * ratio));
+            const double right = std::min(width() * ratio, std::ceil((content.x() + rect.maxX()) * ratio));
+            const double bottom = std::min(height() * ratio, std::ceil((content.y() + rect.maxY()) * ratio));
+            if (right > left && bottom > top)
+                area->emplace_back(left, top, right - left, bottom - top);
+        }
     } else if (inputInset_) {
         const double inset = std::round(*inputInset_ * ratio);
-        area = std::vector{platform::Rect(std::round(content.x() * ratio) + inset,
-                                          std::round(content.y() * ratio) + inset,
-                                          std::max(0.0, std::round(content.width() * ratio) - 2 * inset),
-                                          std::max(0.0, std::round(content.height() * ratio) - 2 * inset))};
+        area.emplace(1, platform::Rect(std::round(content.x() * ratio) + inset,
+                                       std::round(content.y() * ratio) + inset,
+                                       std::max(0.0, std::round(content.width() * ratio) - 2 * inset),
+                                       std::max(0.0, std::round(content.height() * ratio) - 2 * inset)));
     }
     if (area == publishedInputArea_ && windowNumber() == inputAreaWindow_)
         return;

@@ -57,15 +57,15 @@ public:
     bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
     void setIgnoresMouseEvents(bool ignores);
 
-    // The window takes clicks only in `area` (points, from the content's top left; an empty one: nowhere),
-    // and clicks elsewhere reach the windows under it: for a panel that draws a small image over a large
-    // window. None: as the inset says.
-    void setInputArea(std::optional<platform::Rect> area);
-
     // The panel takes clicks only `inset` points inside its edges, where it draws what takes them; clicks on
     // its transparent margins reach the windows under it. None takes them everywhere.
     void setInputInset(std::optional<double> inset);
     std::optional<double> inputInset() const { return inputInset_; }
+    // The panel takes clicks only in `area` (rectangles in its content's points, from the content's top
+    // left), where it draws what takes them, and clicks elsewhere reach the windows under it; none takes them
+    // everywhere; no rectangles: nowhere (a panel that draws a small image over a large window). It comes
+    // before an inset.
+    void setInputArea(std::optional<std::vector<platform::Rect>> area);
 
     // The widget the panel shows, filling it; the panel owns it. Replacing it deletes the previous one.
     void setContent(QWidget* content);
@@ -152,9 +152,9 @@ private:
     double alpha_ = 1;
     bool ignoresMouseEvents_ = false;
     std::optional<double> inputInset_;
-    std::optional<platform::Rect> inputArea_;
-    // The input area last told and the window it was told for, in the window's pixels (empty: nowhere); none
-    // while it takes clicks everywhere.
+    std::optional<std::vector<platform::Rect>> inputArea_;
+    // The input area last told and the window it was told for, in the window's pixels; none while it takes
+    // clicks everywhere.
     std::optional<std::vector<platform::Rect>> publishedInputArea_;
     platform::WindowNumber inputAreaWindow_ = 0;
     bool blursBehind_ = false;

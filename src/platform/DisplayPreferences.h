@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace wrenfold::platform {
 
 // The accessibility display options the desktop's settings hold.
@@ -15,6 +17,8 @@ class DisplayPreferences {
 public:
     virtual ~DisplayPreferences() = default;
     virtual AccessibilityDisplayOptions accessibilityDisplayOptions() const = 0;
+    // Whether the desktop plays event sounds (a sound for an action); none where it keeps no such switch.
+    virtual std::optional<bool> eventSounds() const { return std::nullopt; }
 };
 
 } // namespace wrenfold::platform

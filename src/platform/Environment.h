@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wrenfold::platform {
 
@@ -32,5 +33,9 @@ private:
     mutable std::mutex mutex_;
     Variables variables_;
 };
+
+// The user's languages for messages, most wanted first, as "de_DE" or "de": LANGUAGE's list, else the locale
+// of LC_ALL, LC_MESSAGES or LANG (the first set); the C and POSIX locales name none.
+std::vector<std::string> messageLanguages(const Environment& environment);
 
 } // namespace wrenfold::platform

@@ -6,41 +6,6 @@
 
 namespace wrenfold {
 
-namespace {
-
-// "de_DE.UTF-8@euro" → "de_DE"; nothing for the C and POSIX locales.
-std::optional<std::string> localeLanguage(const std::string& locale) {
-    const std::string name = locale.substr(0, locale.find_first_of(".@"));
-    if (name.empty() || name == "C" || name == "POSIX")
-        return std::nullopt;
-    return name;
-}
-
-std::vector<std::string> environmentLanguages(const platform::Environment& environment) {
-    std::vector<std::string> languages;
-    if (const auto list = environment.value("LANGUAGE")) {
-        std::size_t start = 0;
-        while (start <= list->size()) {
-            const auto end = std::min(list->find(':', start), list->size());
-            if (const auto language = localeLanguage(list->substr(start, end - start)))
-                languages.push_back(*language);
-            start = end + 1;
-        }
-    }
-    if (!languages.empty())
-        return languages;
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const auto value = environment.value(name); value && !value->empty()) {
-            if (const auto language = localeLanguage(*value))
-                languages.push_back(*language);
-            break;
-        }
-    }
-    return languages;
-}
-
-} // namespace
-
 std::optional<std::vector<std::string>> InterfaceLanguage::lookUp(const platform::UserDefaults& defaults,
                                                                   const platform::Environment& environment) {
     if (const auto stored = defaults.object(kPreferenceKey)) {
@@ -56,7 +21,7 @@ std::optional<std::vector<std::string>> InterfaceLanguage::lookUp(const platform
         }
         return languages;
     }
-    auto languages = environmentLanguages(environment);
+    auto languages = platform::messageLanguages(environment);
     if (languages.empty())
         return std::nullopt;
     return languages;

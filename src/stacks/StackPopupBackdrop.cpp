@@ -106,6 +106,19 @@ platform::Size StackPopupBackdrop::panelSize(platform::Size plateSize) {
     return {plateSize.width + 2 * kMargin, plateSize.height + 2 * kMargin + kArrowStrip};
 }
 
+std::vector<platform::Rect> StackPopupBackdrop::inputArea() const {
+    // Just below the plate's bottom edge, which would otherwise count as part of the arrow's box.
+    QPainterPath below;
+    below.addRect(QRectF(0, plateSize_.height + 0.5, plateSize_.width, kArrowStrip + 2));
+    const QRectF arrow =
+        shape(plateSize_, plateSize_.width / 2 + arrow_.offsetFromCenter()).intersected(below).boundingRect();
+    std::vector<platform::Rect> area{{kMargin, kMargin, plateSize_.width, plateSize_.height}};
+    if (!arrow.isEmpty())
+        area.emplace_back(kMargin + arrow.x(), kMargin + plateSize_.height, arrow.width(),
+                          arrow.bottom() - plateSize_.height);
+    return area;
+}
+
 void StackPopupBackdrop::setContent(QWidget* content) {
     if (content_ == content)
         return;

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 namespace wrenfold {
 
 // The plate of a grid pop-up with the arrow under it that points at the chip, drawn frosted with a hairline
@@ -31,6 +33,9 @@ public:
     static QColor materialFill(ColorScheme scheme);
     // The panel size a plate needs: its margins and arrow strip included.
     static platform::Size panelSize(platform::Size plateSize);
+    // Where the pop-up draws what takes clicks, in the widget's points from its top left: the plate and the
+    // box of its arrow. The shadow and the margins around them take none.
+    std::vector<platform::Rect> inputArea() const;
 
     QWidget* content() const { return content_; }
     // The appearance changed while the pop-up is open: plate, hairline and shadow are drawn anew.

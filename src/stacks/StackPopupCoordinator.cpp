@@ -10,6 +10,7 @@
 #include "stacks/StackPopupListMenu.h"
 #include "stacks/StackPopupPlacement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPoint>
 #include <QPointer>
@@ -233,6 +234,8 @@ void StackPopupCoordinator::perform(const PopupEffectValue& effect) {
             } else if constexpr (std::is_same_v<T, E::RemoveEventMonitors>) {
                 localMonitor_.reset();
                 globalMonitor_.reset();
+                if (qApp)
+                    qApp->removeEventFilter(this);
             } else if constexpr (std::is_same_v<T, E::StopFrameTween>) {
                 tweenTimer_.cancel();
                 tween_.reset();
@@ -666,6 +669,8 @@ void StackPopupCoordinator::setFrame(Shown& s, const Rect& frame) {
          frame.height() - 2 * StackPopupBackdrop::kMargin - StackPopupBackdrop::kArrowStrip});
     if (session)
         s.backdrop->setArrowOffset(PopupFrameTween::arrowOffset(session->anchor, frame));
+    // The window reaches past the plate, over the chips below it: those clicks are theirs.
+    s.panel->setInputArea(s.backdrop->inputArea());
 }
 
 void StackPopupCoordinator::relayoutGrid(int sessionID, std::optional<Size> plate) {
@@ -783,10 +788,27 @@ void StackPopupCoordinator::installMonitors(int sessionID) {
     };
     localMonitor_ = services_.pointer->addMonitor(platform::PointerMonitorScope::local, handler);
     globalMonitor_ = services_.pointer->addMonitor(platform::PointerMonitorScope::global, handler);
+    // An item's menu belongs to the pop-up: while it shows, presses and Escape are its own.
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+bool StackPopupCoordinator::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide)
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->windowType() == Qt::Popup)
+            menuClosedAt_ = now();
+    return QObject::eventFilter(watched, event);
+}
+
+bool StackPopupCoordinator::menuTakes() const {
+    return QApplication::activePopupWidget() || (menuClosedAt_ && now() - *menuClosedAt_ < kMenuAfterglow);
 }
 
 void StackPopupCoordinator::mouseDown(const platform::PointerEvent& event) {
     using Kind = platform::PointerEventKind;
+    if ((event.kind == Kind::escapeKey || event.kind == Kind::leftDown || event.kind == Kind::rightDown) &&
+        menuTakes())
+        return;
     if (event.kind == Kind::escapeKey) {
         dismiss(false);
         return;

@@ -106,6 +106,9 @@ public:
     static constexpr double kLateThreshold = 0.25;
     static constexpr double kCloseOpacity = 0.2;
     static constexpr double kAnchorSlack = 4;
+    // A press or Escape this soon after a menu of ours closed was that menu's: the session hears of it
+    // apart from the toolkit, before or after the menu has taken it.
+    static constexpr double kMenuAfterglow = 0.3;
     // A pinned folder's pop-up shows once its content is first drawn, or after this long at the latest.
     static constexpr double kRenderProbeTimeout = 0.15;
     static constexpr platform::Size kInitialPopupSize{424, 240};
@@ -205,6 +208,9 @@ private:
     void stepTween();
     void installMonitors(int sessionID);
     void mouseDown(const platform::PointerEvent& event);
+    // A menu of ours (an item's menu) is open or has just closed: the press or key is the menu's.
+    bool menuTakes() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeIfCurrent(int sessionID);
     // An item nothing would open: the pop-up stays open so the user can try another.
     void reportOpenFailure(const std::filesystem::path& item) const;
@@ -231,6 +237,7 @@ private:
     platform::TimerHandle tweenTimer_;
     platform::WorkspaceObservation localMonitor_;
     platform::WorkspaceObservation globalMonitor_;
+    std::optional<double> menuClosedAt_;
 };
 
 } // namespace wrenfold

@@ -280,6 +280,9 @@ StripAssembly::buildStripView(const StripHostContext& context) {
     view->setPinnedFolderPaths(folders.folderPaths());
     QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, view.get(),
                      [&folders, strip = view.get()] { strip->setPinnedFolderPaths(folders.folderPaths()); });
+    // "Display as" changes the chip's picture (a folder or its stack), not the folder: drawn anew at once.
+    QObject::connect(&folders, &PinnedFolderStore::displayModesChanged, view.get(),
+                     [strip = view.get()] { strip->rebuild(); });
     // The Trash and shelf chips follow their stores.
     services_.followZoneStores(*view, [strip = view.get()] { strip->redraw(); });
     if (auto* covers = services_.pinnedFolderCovers()) {

@@ -159,8 +159,16 @@ void FinderTrashClient::listItems(std::function<void(std::optional<std::vector<s
 
 void FinderTrashClient::reveal(const std::string& url) {
     enqueue(*listQueue_, [this, path = pathOf(url)](const auto& fresh) {
-        if (fresh())
-            reply(services_.finder.reveal(path), false);
+        if (!fresh())
+            return;
+        using Kind = FinderTrashOutcome::Kind;
+        const auto outcome = reply(services_.finder.reveal(path), false);
+        if (outcome.kind == Kind::succeeded || outcome.kind == Kind::cancelled ||
+            outcome.kind == Kind::timedOut)
+            return;
+        // No file manager selects the item for us: its Trash opens, where the item shows among the others.
+        if (fresh() && services_.openTrashFolder)
+            services_.scheduler.post(services_.openTrashFolder);
     });
 }
 

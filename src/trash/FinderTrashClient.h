@@ -53,7 +53,8 @@ public:
         platform::DispatchQueues& queues;
         platform::Scheduler& scheduler;
         platform::SystemLog& log;
-        // Opens the Trash folder in the file manager when Finder cannot show it; main thread.
+        // Opens the Trash folder in the file manager when Finder cannot show it, or an item of it; main
+        // thread.
         std::function<void()> openTrashFolder;
     };
 

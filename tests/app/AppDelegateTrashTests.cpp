@@ -4,9 +4,11 @@
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/DesktopEventSounds.h"
 #include "platform/ProcessRunner.h"
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "platform/host/MountTableVolumes.h"
+#include "platform/sim/FixedDisplayPreferences.h"
 #include "platform/sim/SimFinderScripting.h"
 #include "platform/ui/OffscreenRenderer.h"
 #include "platform/ui/ScreenCoordinates.h"
@@ -412,6 +414,79 @@ TEST_F(AppDelegateTrashTest, openTrashShowsTheFileManagersTrashElseItsItemsFolde
     EXPECT_TRUE(fileOpener.openedLocations.empty());
     ASSERT_EQ(fileOpener.opened.size(), 1u);
     EXPECT_EQ(fileOpener.opened.front().file, trashFiles());
+}
+
+// Showing an item of the Trash: no file manager here selects it for us, so its Trash opens, the item among
+// the others.
+TEST_F(AppDelegateTrashTest, anItemOfTheTrashShowsInTheFileManagersTrash) {
+    auto& app = startDelegate();
+    app.trashAndShelf().dropOnTrash({makeFile("a.txt").string()});
+    run(1.0);
+    clickChip(app, StripChip::Kind::trash);
+    run(1.0);
+    auto* shown = grid(app);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->content().cells.front().label, "a.txt");
+    const QPointF at = shown->content().cellFrame(0).center();
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, shown->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(shown, &event);
+    }
+    run(1.0);
+    EXPECT_FALSE(popups(app).sessions().active());
+    EXPECT_EQ(fileOpener.openedLocations, std::vector<std::string>{"trash:///"});
+}
+
+// The desktop keeps the home's Trash in its data home: the chip, the listing and drops use the same one, and
+// what is already in it is never trashed again (which would lose the record of where it came from).
+TEST_F(AppDelegateTrashTest, theHomesTrashIsTheDesktopsOneInItsDataHome) {
+    const auto dataHome = home() / "data";
+    platform.paths = platform::Paths(home(), home() / "run", dataHome);
+    const auto files = dataHome / "Trash/files";
+    std::filesystem::create_directories(files);
+    std::filesystem::create_directories(dataHome / "Trash/info");
+    std::ofstream(files / "b.txt") << "x";
+    std::ofstream(dataHome / "Trash/info/b.txt.trashinfo") << "[Trash Info]\nPath=/home/u/b.txt\n";
+    auto& app = startDelegate();
+    auto& trash = app.trashAndShelf().trashStore();
+    run(1.0);
+    EXPECT_TRUE(trash.isFull());
+
+    app.trashAndShelf().dropOnTrash({(files / "b.txt").string()});
+    app.trashAndShelf().dropOnTrash({makeFile("c.txt").string()});
+    run(1.0);
+    EXPECT_TRUE(std::filesystem::exists(files / "b.txt"));
+    EXPECT_FALSE(std::filesystem::exists(files / "b.txt.2"));
+    EXPECT_TRUE(std::filesystem::exists(files / "c.txt"));
+    EXPECT_FALSE(std::filesystem::exists(trashFiles()));
+    std::ifstream record(dataHome / "Trash/info/b.txt.trashinfo");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(record), {}), "[Trash Info]\nPath=/home/u/b.txt\n");
+}
+
+// The drag-to-Trash sound follows the desktop's switch for event sounds: XSETTINGS' where the settings
+// manager publishes it, else GSettings', else it plays.
+TEST_F(AppDelegateTrashTest, theTrashSoundFollowsTheDesktopsEventSoundsSwitch) {
+    platform::FixedDisplayPreferences gsettingsOff{{}, false};
+    displayPreferences = &gsettingsOff;
+    auto& app = startDelegate();
+    struct Case {
+        const char* what;
+        std::optional<std::int32_t> xsettings;
+        bool plays;
+    };
+    const Case cases[] = {{"off in GSettings", std::nullopt, false},
+                          {"off in XSETTINGS", 0, false},
+                          {"on in XSETTINGS, which comes first", 1, true}};
+    int file = 0;
+    for (const auto& c : cases) {
+        if (c.xsettings)
+            desktopSettings.set(platform::DesktopEventSounds::kEnableEventSoundsSetting, *c.xsettings);
+        sound.played.clear();
+        app.trashAndShelf().dropOnTrash({makeFile("f" + std::to_string(++file)).string()});
+        run(1.0);
+        EXPECT_EQ(sound.played.size(), c.plays ? 1u : 0u) << c.what;
+    }
 }
 
 TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpPrunesGoneOnes) {

@@ -59,6 +59,13 @@ struct StackPopupAppTest : testing::DelegateDesktopTest {
         strip->pointerPressed(centre);
         strip->pointerReleased(centre);
     }
+    // The folder shown as a grid, opened with a click: its grid, or null.
+    FolderGridPopupView* openFolderGrid() {
+        delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
+        clickFolderChip();
+        auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
+        return chrome ? dynamic_cast<FolderGridPopupView*>(chrome->grid()) : nullptr;
+    }
     // The same, letting the pop-up show.
     platform::Rect clickFolderChip() {
         pressFolderChip();
@@ -354,12 +361,9 @@ TEST_F(StackPopupAppTest, AFullerFolderTakesTheStackGridsShape) {
 // A sub-folder opens in place: the chrome shows its name and a back button, which leads back up.
 TEST_F(StackPopupAppTest, DrillingIntoASubFolderShowsTheBackButtonInTheChrome) {
     std::filesystem::create_directory(downloads / "Projects");
-    delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
-    clickFolderChip();
-    auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
-    ASSERT_NE(chrome, nullptr);
-    auto* grid = dynamic_cast<FolderGridPopupView*>(chrome->grid());
+    auto* grid = openFolderGrid();
     ASSERT_NE(grid, nullptr);
+    auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
     const auto& cells = grid->content().cells;
     const auto sub = std::ranges::find_if(cells, [](const auto& cell) { return cell.label == "Projects"; });
     ASSERT_NE(sub, cells.end());
@@ -469,6 +473,86 @@ TEST_F(StackPopupAppTest, TheFolderChipsMenuPreviewsItsContentsAndAddsAFolder) {
     ASSERT_NE(menu, nullptr);
     trigger(menu, QStringLiteral("Add Folder…"));
     EXPECT_TRUE(delegate->pinnedFolderStore().isPinned(documents.string()));
+}
+
+// The grid's window reaches past its plate, over the chips below: it takes clicks only on its plate and
+// arrow, so its own chip and the others under the window's margin stay reachable.
+TEST_F(StackPopupAppTest, TheGridTakesClicksOnlyOnItsPlateAndArrow) {
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
+    const platform::Rect chip = clickFolderChip();
+    auto* panel = popups->activePanel();
+    ASSERT_NE(panel, nullptr);
+    auto* backdrop = dynamic_cast<StackPopupBackdrop*>(panel->content());
+    ASSERT_NE(backdrop, nullptr);
+    const auto area = windowRoles.inputArea(panel->windowNumber());
+    ASSERT_TRUE(area);
+    // A point on the screen (y up), in the window's pixels.
+    const auto takes = [&](double x, double y) {
+        const platform::Point at{x - panel->frame().minX(), panel->frame().maxY() - y};
+        return std::ranges::any_of(*area, [&](const platform::Rect& rect) { return rect.contains(at); });
+    };
+    ASSERT_LT(panel->frame().minY(), chip.maxY() - 4);
+    EXPECT_FALSE(takes(chip.midX(), chip.maxY() - 4));
+    EXPECT_FALSE(takes(chip.minX() - 30, chip.maxY() - 4));
+    const auto plate = backdrop->plateSize();
+    const double plateTop = panel->frame().maxY() - StackPopupBackdrop::kMargin;
+    EXPECT_TRUE(takes(panel->frame().minX() + StackPopupBackdrop::kMargin + 2, plateTop - 2));
+    EXPECT_TRUE(takes(panel->frame().midX(), plateTop - plate.height / 2));
+    // The arrow's tip, over the chip's middle, and the shadow beside it.
+    const double arrowX =
+        panel->frame().minX() + StackPopupBackdrop::kMargin + plate.width / 2 + backdrop->arrowOffset();
+    EXPECT_TRUE(takes(arrowX, plateTop - plate.height - 4));
+    EXPECT_FALSE(takes(arrowX + 30, plateTop - plate.height - 4));
+    EXPECT_FALSE(takes(panel->frame().minX() + 2, panel->frame().maxY() - 2));
+}
+
+// An item's menu belongs to its pop-up: a press on a menu row that lies outside the plate chooses the row and
+// leaves the pop-up open, and Escape closes the menu before the pop-up.
+TEST_F(StackPopupAppTest, AnItemsMenuBelongsToItsPopUpAndEscapeClosesTheMenuFirst) {
+    auto* grid = openFolderGrid();
+    ASSERT_NE(grid, nullptr);
+    const auto showMenu = [&]() -> QMenu* {
+        const QPointF cell(FolderGridContent::kCell / 2, FolderGridContent::kCell / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, cell, grid->mapToGlobal(cell), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &press);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    QMenu* menu = showMenu();
+    ASSERT_NE(menu, nullptr);
+    // The row lies below the plate, over the strip: the press is the menu's.
+    const platform::Point row{popups->activePanel()->frame().midX(), 20};
+    ASSERT_FALSE(popups->activeContains(row));
+    pointer.send({platform::PointerEventKind::leftDown, row}, platform::PointerMonitorScope::local);
+    EXPECT_TRUE(popups->sessions().active());
+    menu->hide();
+    run(0.5);
+    EXPECT_TRUE(popups->sessions().active());
+
+    // Escape, heard while the menu still shows or just after it closed on it, closes only the menu.
+    for (const bool closedFirst : {false, true}) {
+        menu = showMenu();
+        ASSERT_NE(menu, nullptr);
+        if (closedFirst)
+            menu->hide();
+        pointer.send({platform::PointerEventKind::escapeKey, row});
+        EXPECT_TRUE(popups->sessions().active()) << closedFirst;
+        menu->hide();
+        run(0.5);
+    }
+    // The next Escape closes the pop-up.
+    pointer.send({platform::PointerEventKind::escapeKey, row});
+    EXPECT_FALSE(popups->sessions().active());
+}
+
+// "Display as" redraws the chip at once, both ways, though nothing in the folder changed.
+TEST_F(StackPopupAppTest, DisplayAsRedrawsTheFolderChipAtOnce) {
+    run(0.5);
+    for (const auto mode : {FolderDisplayMode::folder, FolderDisplayMode::stack}) {
+        const auto before = strip->drawRevision();
+        delegate->pinnedFolderStore().setDisplayMode(mode, downloads.string());
+        EXPECT_GT(strip->drawRevision(), before) << rawValue(mode);
+    }
 }
 
 // A folder in the fan can be pinned from its menu; a file offers no pin.

@@ -62,6 +62,24 @@ TEST(DiagnosticTextTest, ValueForms) {
               "titleRules messagingMainTitle=false finderGeneric=false filtered=true");
 }
 
+// Displays are listed in points beside their scale, as the units' screens are, whether the desktop counts
+// their frames in points (scale 2 of its own) or in device pixels (the X server's monitors).
+TEST(DiagnosticTextTest, DisplaysAreListedInPointsBesideTheirScale) {
+    platform::Display pixels{
+        .id = 1, .uuid = "DP-1", .frame = {0, 0, 1600, 1000}, .visibleFrame = {0, 0, 1600, 900}};
+    platform::Display points = pixels;
+    points.frame = {0, 0, 800, 500};
+    points.visibleFrame = {0, 0, 800, 450};
+    points.backingScaleFactor = 2;
+    for (const auto& display : {pixels, points}) {
+        const auto screen = diagnosticScreen(display, 2);
+        EXPECT_EQ(diagnosticScreenText(screen), "800x500@2x");
+        EXPECT_EQ(diagnosticDisplayLine(screen, true),
+                  "display=DP-1 800x500 scale=2.0 builtIn=0 main=true visibleInsetBottom=50");
+    }
+    EXPECT_EQ(diagnosticScreenText(diagnosticScreen(pixels, 1)), "1600x1000@1x");
+}
+
 TEST(DiagnosticTextTest, GlassReadingsAndStates) {
     using Report = DiagnosticReport;
     EXPECT_EQ((Report::GlassReading{"0", std::nullopt, std::nullopt}.text()), "0=unreadable");

@@ -194,6 +194,21 @@ TEST_F(DemoDesktopTest, ACollectionAfterTheDelegateIsGoneDoesNothing) {
     EXPECT_FALSE(called);
 }
 
+// The report gives the language the interface shows, as the user chose it.
+struct GermanDemoDesktopTest : DemoDesktopTest {
+    void SetUp() override {
+        platform.defaults.set("AppleLanguages",
+                              platform::PropertyArray{platform::PropertyValue(std::string("de"))});
+        start(nullptr);
+    }
+};
+
+TEST_F(GermanDemoDesktopTest, TheReportGivesTheInterfacesLanguage) {
+    const auto report = collect(false);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_NE(report->find("language: de\n"), std::string::npos);
+}
+
 TEST_F(DemoDesktopTest, TheDebugConsoleIsOneWindowOverTheLiveRuntime) {
     delegate->feedback().showDebugConsole();
     auto* console = delegate->feedback().debugWindow();

@@ -143,9 +143,10 @@ TEST_F(ProjectionTest, AKeptFileManagerThatIsNotRunningHasItsLauncherChip) {
     EXPECT_TRUE(running.entries.back().is<StripEntry::Window>());
 }
 
-// Each file manager names the Trash window in its own words; the Trash chip stands for it under any of them.
+// Each file manager names the Trash window in its own words (pcmanfm shows its location where the desktop
+// gives the Trash no name); the Trash chip stands for it under any of them.
 TEST_F(ProjectionTest, TheTrashChipTakesTheTrashWindowUnderEveryFileManagersName) {
-    for (const char* title : {"Trash", "Trash Can", "Wastebasket", "Rubbish Bin", "废纸篓"}) {
+    for (const char* title : {"Trash", "Trash Can", "Wastebasket", "Rubbish Bin", "废纸篓", "trash:///"}) {
         SCOPED_TRACE(title);
         input = {};
         input.showTrash = true;

@@ -10,6 +10,7 @@
 #include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktopAppearance.h"
+#include "platform/sim/SimDesktopSettings.h"
 #include "platform/sim/SimEventTaps.h"
 #include "platform/sim/SimFileOpener.h"
 #include "platform/sim/SimHotKeys.h"
@@ -41,6 +42,9 @@ struct DelegateDesktopTest : SimDesktopTest {
     platform::SimAllocatorPages allocatorPages;
     platform::RecordingSound sound;
     platform::SimSessionEvents sessionEvents;
+    // The desktop's settings (XSETTINGS), and its display preferences when a test gives them.
+    platform::SimDesktopSettings desktopSettings;
+    const platform::DisplayPreferences* displayPreferences = nullptr;
     // The launcher-entry badges, when a test gives them.
     const platform::LauncherBadges* launcherBadges = nullptr;
     // The alerts the delegate presented, as "title: message".
@@ -137,6 +141,8 @@ struct DelegateDesktopTest : SimDesktopTest {
             .programCopies = &programCopies,
             .launcherBadges = launcherBadges,
             .sound = &sound,
+            .displayPreferences = displayPreferences,
+            .desktopSettings = &desktopSettings,
             .sessionEvents = &sessionEvents});
         return *delegate;
     }

@@ -14,7 +14,7 @@ using platform::FreedesktopFinderScripting;
 
 struct FreedesktopTrashTest : ::testing::Test {
     testing::TempDir home;
-    FreedesktopFinderScripting trash{home.path()};
+    FreedesktopFinderScripting trash{home.path() / ".local/share/Trash"};
 
     std::filesystem::path file(const std::string& relative) {
         const auto path = home.path() / relative;

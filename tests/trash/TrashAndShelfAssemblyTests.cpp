@@ -39,7 +39,7 @@ struct TrashAndShelfAssemblyTest : testing::SimDesktopTest {
             .folders = folders,
             .kept = kept,
             .drawer = drawer,
-            .finder = std::make_shared<platform::FreedesktopFinderScripting>(platform.paths.home()),
+            .finder = std::make_shared<platform::FreedesktopFinderScripting>(platform.paths.homeTrash()),
             .confirmAlert = {},
             .presentAlert = {},
             // Nothing here opens the Trash's window.

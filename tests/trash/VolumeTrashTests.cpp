@@ -22,7 +22,7 @@ struct VolumeTrashTest : testing::SimDesktopTest {
     std::string uid = std::to_string(::getuid());
     platform::SimMountedVolumes volumes{platform.scheduler};
     std::shared_ptr<platform::FreedesktopFinderScripting> finder =
-        std::make_shared<platform::FreedesktopFinderScripting>(platform.home.path(), &volumes);
+        std::make_shared<platform::FreedesktopFinderScripting>(platform.paths.homeTrash(), &volumes);
     std::shared_ptr<platform::DispatchQueue> workQueue = platform.queues.make(
         "work", platform::QueueKind::concurrent, platform::QualityOfService::userInitiated);
     std::vector<TrashNotice> notices;

@@ -114,9 +114,9 @@ std::optional<std::filesystem::path> volumeHolding(const std::filesystem::path& 
 
 } // namespace
 
-FreedesktopFinderScripting::FreedesktopFinderScripting(std::filesystem::path home,
+FreedesktopFinderScripting::FreedesktopFinderScripting(std::filesystem::path homeTrash,
                                                        const MountedVolumes* volumes)
-    : home_(std::move(home)), volumes_(volumes), userID_(std::to_string(::getuid())) {}
+    : homeTrash_(std::move(homeTrash)), volumes_(volumes), userID_(std::to_string(::getuid())) {}
 
 std::vector<std::filesystem::path> FreedesktopFinderScripting::volumeTrashFolders() const {
     std::vector<std::filesystem::path> folders;
@@ -135,7 +135,7 @@ std::vector<std::filesystem::path> FreedesktopFinderScripting::allTrashFolders()
 }
 
 std::filesystem::path FreedesktopFinderScripting::trashFolder() const {
-    return home_ / ".local/share/Trash";
+    return homeTrash_;
 }
 
 std::filesystem::path FreedesktopFinderScripting::filesFolder() const {
@@ -154,6 +154,11 @@ FreedesktopFinderScripting::trashItem(const std::filesystem::path& path) const {
         return std::unexpected(error);
     if (!std::filesystem::exists(std::filesystem::symlink_status(item, error)))
         return std::unexpected(std::make_error_code(std::errc::no_such_file_or_directory));
+    for (const auto& trash : allTrashFolders()) {
+        const auto inside = item.lexically_relative(trash.lexically_normal());
+        if (!inside.empty() && *inside.begin() != "..")
+            return std::unexpected(std::make_error_code(std::errc::operation_not_permitted));
+    }
     if (volumes_) {
         if (const auto topdir = volumeHolding(item, volumes_->volumes())) {
             const auto trash = volumeTrashFolderForNewItems(*topdir, userID_);

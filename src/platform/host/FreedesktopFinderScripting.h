@@ -12,21 +12,23 @@ namespace wrenfold::platform {
 class MountedVolumes;
 
 // Finder's Trash requests answered by the freedesktop Trash of one home: its items are the entries of
-// "<home>/.local/share/Trash/files", each described by "info/<name>.trashinfo". Moving an item in writes its
-// record first (created exclusively, so two items never share a name) and then renames the item, under the
-// next free name when its own is taken (by a record, or an item left without one) and under a shortened
-// one when the record's name would not fit; the record keeps the original path byte for byte. An item on
-// a mounted volume goes to that volume's own Trash ("$topdir/.Trash/$uid" where ".Trash" is a sticky folder
-// and not a link, else "$topdir/.Trash-$uid"), its record holding the path below the volume; any other item
-// on another file system is refused rather than copied. The Trash is the home's and every mounted volume's
-// together: counted, listed and emptied as one. Items are listed by "file:" URLs encoded byte for byte.
-// There is no Finder to script, activate or open windows with: those requests answer "not running" (-600),
-// and the caller falls back to opening the folder. Automation needs no consent. Safe from any thread; each
-// call blocks on the file system.
+// "$XDG_DATA_HOME/Trash/files" (the one home Trash the desktop uses too, `Paths::homeTrash`), each described
+// by "info/<name>.trashinfo". Moving an item in writes its record first (created exclusively, so two items
+// never share a name) and then renames the item, under the next free name when its own is taken (by a record,
+// or an item left without one) and under a shortened one when the record's name would not fit; the record
+// keeps the original path byte for byte. An item on a mounted volume goes to that volume's own Trash
+// ("$topdir/.Trash/$uid" where ".Trash" is a sticky folder and not a link, else "$topdir/.Trash-$uid"), its
+// record holding the path below the volume; any other item on another file system is refused rather than
+// copied, and so is an item already inside a Trash (trashed again it would lose the record of where it came
+// from). The Trash is the home's and every mounted volume's together: counted, listed and emptied as one.
+// Items are listed by "file:" URLs encoded byte for byte. There is no Finder to script, activate or open
+// windows with: those requests answer "not running" (-600), and the caller falls back to opening the folder.
+// Automation needs no consent. Safe from any thread; each call blocks on the file system.
 class FreedesktopFinderScripting final : public FinderScripting {
 public:
-    // Without `volumes` only the home's Trash is used.
-    explicit FreedesktopFinderScripting(std::filesystem::path home, const MountedVolumes* volumes = nullptr);
+    // `homeTrash`: the home's Trash folder. Without `volumes` only the home's Trash is used.
+    explicit FreedesktopFinderScripting(std::filesystem::path homeTrash,
+                                        const MountedVolumes* volumes = nullptr);
 
     std::filesystem::path trashFolder() const;
     std::filesystem::path filesFolder() const;
@@ -52,7 +54,7 @@ private:
     // The home's Trash folder, then the volumes'.
     std::vector<std::filesystem::path> allTrashFolders() const;
 
-    std::filesystem::path home_;
+    std::filesystem::path homeTrash_;
     const MountedVolumes* volumes_;
     std::string userID_;
 };

@@ -26,6 +26,11 @@
 //                                reverse, through XTEST           -> "ok"
 //   click X Y COUNT              the user moves the pointer there and clicks the left button COUNT times
 //                                (XTEST)                          -> "ok"
+//   move X Y                     the user moves the pointer there (XTEST) -> "ok"
+//   xdnddrop X Y URI             drops URI on the window there as a file manager's drag does (Xdnd 5): owns
+//                                XdndSelection from the server's time now, enters, moves, and drops once the
+//                                target accepts, handing text/uri-list over, then gives the selection up
+//                                at the server's time -> "dropped" | "refused" | "error WHY"
 //   grabkey KEYSYM MASK          grabs the key on the root        -> "ok" | "error CODE"
 //   ungrabkey KEYSYM MASK        lets it go                       -> "ok"
 //   tap KEYSYM [MODSYM...]       XTEST: holds the modifier keys, presses and releases the key, lets the
@@ -72,6 +77,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -424,7 +430,151 @@ void click(std::istringstream& in) {
     }
 }
 
+// The server's time now: a change of a property of our own, told back with its time. Other events that come
+// meanwhile are handled as ever.
+bool handle(xcb_generic_event_t* event);
+xcb_timestamp_t serverTime(xcb_window_t window) {
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, atom("WRENFOLD_TEST_TIME"), XCB_ATOM_STRING,
+                        8, 0, "");
+    xcb_flush(connection);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+        const auto* changed = reinterpret_cast<xcb_property_notify_event_t*>(event);
+        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && changed->window == window) {
+            const xcb_timestamp_t time = changed->time;
+            std::free(event);
+            return time;
+        }
+        handle(event);
+        std::free(event);
+    }
+    return XCB_CURRENT_TIME;
+}
+
+// The window at X Y that takes Xdnd drops: the deepest one under the point that says XdndAware.
+xcb_window_t xdndAwareAt(int x, int y) {
+    xcb_window_t window = screen->root;
+    xcb_window_t aware = XCB_NONE;
+    while (window != XCB_NONE) {
+        auto* reply = xcb_translate_coordinates_reply(
+            connection,
+            xcb_translate_coordinates(connection, screen->root, window, static_cast<std::int16_t>(x),
+                                      static_cast<std::int16_t>(y)),
+            nullptr);
+        const xcb_window_t child = reply ? reply->child : XCB_NONE;
+        std::free(reply);
+        if (window != screen->root && !property32(window, "XdndAware", XCB_ATOM_ATOM).empty())
+            aware = window;
+        window = child;
+    }
+    return aware;
+}
+
+std::string xdndDrop(std::istringstream& in) {
+    int x = 0;
+    int y = 0;
+    std::string uri;
+    in >> x >> y >> uri;
+    static const xcb_window_t source = [] {
+        const xcb_window_t made = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, made, screen->root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        return made;
+    }();
+    const xcb_atom_t selection = atom("XdndSelection");
+    const xcb_atom_t uriList = atom("text/uri-list");
+    const xcb_timestamp_t time = serverTime(source);
+    xcb_set_selection_owner(connection, source, selection, time);
+    const xcb_window_t target = xdndAwareAt(x, y);
+    if (target == XCB_NONE)
+        return "error nothing there takes drops";
+    const auto send = [&](const char* type, std::uint32_t d1, std::uint32_t d2, std::uint32_t d3,
+                          std::uint32_t d4) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = target;
+        message.type = atom(type);
+        message.data.data32[0] = source;
+        message.data.data32[1] = d1;
+        message.data.data32[2] = d2;
+        message.data.data32[3] = d3;
+        message.data.data32[4] = d4;
+        xcb_send_event(connection, 0, target, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+    };
+    // Waits for the target's message of `type` to our source, answering its requests for the data meanwhile.
+    const auto await = [&](const char* type) -> std::optional<xcb_client_message_event_t> {
+        const xcb_atom_t wanted = atom(type);
+        const int fd = xcb_get_file_descriptor(connection);
+        for (int waited = 0; waited < 10000;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                const auto kind = event->response_type & 0x7F;
+                if (kind == XCB_CLIENT_MESSAGE) {
+                    const auto message = *reinterpret_cast<xcb_client_message_event_t*>(event);
+                    std::free(event);
+                    if (message.window == source && message.type == wanted)
+                        return message;
+                    continue;
+                }
+                if (kind == XCB_SELECTION_REQUEST) {
+                    const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
+                    xcb_selection_notify_event_t notify{};
+                    notify.response_type = XCB_SELECTION_NOTIFY;
+                    notify.time = request->time;
+                    notify.requestor = request->requestor;
+                    notify.selection = request->selection;
+                    notify.target = request->target;
+                    notify.property = XCB_NONE;
+                    if (request->target == uriList) {
+                        const std::string data = uri + "\r\n";
+                        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor,
+                                            request->property, uriList, 8,
+                                            static_cast<std::uint32_t>(data.size()), data.data());
+                        notify.property = request->property;
+                    }
+                    xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                                   reinterpret_cast<const char*>(&notify));
+                    xcb_flush(connection);
+                    std::free(event);
+                    continue;
+                }
+                handle(event);
+                std::free(event);
+            }
+            pollfd wait{fd, POLLIN, 0};
+            ::poll(&wait, 1, 50);
+            waited += 50;
+        }
+        return std::nullopt;
+    };
+    constexpr std::uint32_t kVersion = 5;
+    send("XdndEnter", kVersion << 24, uriList, 0, 0);
+    send("XdndPosition", 0, (static_cast<std::uint32_t>(x) << 16) | static_cast<std::uint32_t>(y), time,
+         atom("XdndActionCopy"));
+    const auto status = await("XdndStatus");
+    if (!status || !(status->data.data32[1] & 1)) {
+        send("XdndLeave", 0, 0, 0, 0);
+        return "refused";
+    }
+    send("XdndDrop", 0, time, 0, 0);
+    const auto finished = await("XdndFinished");
+    // The drag is over: the selection is given up at the server's time now, as a toolkit's drag source does.
+    xcb_set_selection_owner(connection, XCB_NONE, selection, serverTime(source));
+    xcb_flush(connection);
+    return finished ? "dropped" : "error the target never finished";
+}
+
 // "press BUTTON" and "release BUTTON": one half of a click, as a drag's press and its later release.
+void move(std::istringstream& in) {
+    int x = 0;
+    int y = 0;
+    in >> x >> y;
+    fake(XCB_MOTION_NOTIFY, 0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+}
+
 void pressOrRelease(const std::string& verb, std::istringstream& in) {
     int button = 1;
     in >> button;
@@ -548,11 +698,17 @@ bool command(const std::string& line) {
         answer("window " + std::to_string(reservedId));
         return true;
     }
-    if (verb == "keys" || verb == "click" || verb == "press" || verb == "release") {
+    if (verb == "xdnddrop") {
+        answer(xdndDrop(in));
+        return true;
+    }
+    if (verb == "keys" || verb == "click" || verb == "press" || verb == "release" || verb == "move") {
         if (verb == "keys")
             pressKeys(in);
         else if (verb == "click")
             click(in);
+        else if (verb == "move")
+            move(in);
         else
             pressOrRelease(verb, in);
         sync();

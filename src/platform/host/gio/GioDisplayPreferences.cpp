@@ -37,4 +37,8 @@ AccessibilityDisplayOptions GioDisplayPreferences::accessibilityDisplayOptions()
     return options;
 }
 
+std::optional<bool> GioDisplayPreferences::eventSounds() const {
+    return booleanSetting("org.gnome.desktop.sound", "event-sounds");
+}
+
 } // namespace wrenfold::platform

@@ -10,6 +10,8 @@ namespace wrenfold::platform {
 class GioDisplayPreferences final : public DisplayPreferences {
 public:
     AccessibilityDisplayOptions accessibilityDisplayOptions() const override;
+    // "org.gnome.desktop.sound" "event-sounds".
+    std::optional<bool> eventSounds() const override;
 };
 
 } // namespace wrenfold::platform

@@ -1,0 +1,134 @@
+#include "WrenfoldProcess.h"
+#include "support/XServer.h"
+#include "support/XvfbOpenboxSession.h"
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+using wrenfold::testing::WrenfoldProcess;
+using wrenfold::testing::X11TestClient;
+using wrenfold::testing::XvfbOpenboxSession;
+
+// The shown window called `title`, once it is mapped and more than the one-pixel spare; waited for `limit`.
+std::optional<XvfbOpenboxSession::Geometry>
+shownGeometry(XvfbOpenboxSession& session, const std::string& title,
+              std::chrono::milliseconds limit = XvfbOpenboxSession::kDeadline) {
+    std::optional<XvfbOpenboxSession::Geometry> found;
+    session.waitUntil(
+        [&] {
+            for (const xcb_window_t window : session.windowsNamed(title))
+                if (const auto frame = session.rootGeometry(window);
+                    session.isViewable(window) && frame && frame->width > 1 && frame->height > 1)
+                    found = frame;
+            return found.has_value();
+        },
+        limit);
+    return found;
+}
+
+xcb_window_t selectionOwner(XvfbOpenboxSession& session, const std::string& selection) {
+    auto* reply = xcb_get_selection_owner_reply(
+        session.connection(), xcb_get_selection_owner(session.connection(), session.atom(selection)),
+        nullptr);
+    const xcb_window_t owner = reply ? reply->owner : xcb_window_t{XCB_NONE};
+    std::free(reply);
+    return owner;
+}
+
+std::string at(const char* verb, int x, int y) {
+    return std::string(verb) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+// The real taskbar on the session's desktop, with the Downloads folder a fresh install pins holding files,
+// and a client that drags, clicks and types as the user and another program do.
+class X11Popups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+        std::filesystem::create_directories(app.home / "Downloads");
+        for (const char* name : {"report.txt", "notes.txt"})
+            std::ofstream(app.home / "Downloads" / name) << name;
+        // Pinned, shown as a grid, and the last chip: the Trash is not shown.
+        const std::string downloads = (app.home / "Downloads").string();
+        std::filesystem::create_directories(app.preferences());
+        std::ofstream(app.preferences() / "com.ostrel.wrenfold.v2.json")
+            << R"({"com.corvelle.showTrash": false, "pinnedFolderPaths": [")" << downloads
+            << R"("], "pinnedFolderViewModes": {")" << downloads << R"(": "grid"}})";
+        // The X client libraries keep allocations until exit that are not the program's.
+        ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), session.display()},
+                                   {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                                   {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}) &&
+                    app.waitFor({"[launch] wrenfold started"}))
+            << app.errors();
+        user.emplace(session.display().toStdString());
+        const auto strip = shownGeometry(session, "Wrenfold strip");
+        ASSERT_TRUE(strip) << app.errors();
+        // The strip's window is its bar with a margin of 20 on every side; the folder's chip ends the row,
+        // inside the bar's end inset (at most 20 at the bar's scale).
+        const double scale = (strip->height - 40) / 54.0;
+        folderX = strip->x + strip->width - 20 - static_cast<int>(20 * scale) - 10;
+        folderY = strip->y + strip->height / 2;
+    }
+
+    XvfbOpenboxSession session;
+    WrenfoldProcess app;
+    std::optional<X11TestClient> user;
+    int folderX = 0;
+    int folderY = 0;
+};
+
+// Another program's file dropped on the folder chip leaves the taskbar taking selections: a drag out of the
+// folder's pop-up then owns the drag's selection while it lasts, as before any drop.
+TEST_F(X11Popups, ADragOutOfAPopUpOwnsItsSelectionAfterAnotherProgramsDropOnTheStrip) {
+    ASSERT_EQ(user->send(at("click", folderX, folderY) + " 1"), "ok");
+    const auto popup = shownGeometry(session, "Wrenfold pop-up");
+    ASSERT_TRUE(popup) << app.errors();
+    // The grid's first cell: the plate stands 40 inside the window, the chrome's title row above the cells.
+    const int cellX = popup->x + 40 + 64;
+    const int cellY = popup->y + 40 + 36 + 50;
+    // Another program's file dropped on the folder's chip (the open pop-up's window reaches over it), which
+    // takes it into the folder; the program then gives the drag's selection up.
+    const auto elsewhere = app.home / "elsewhere.txt";
+    std::ofstream(elsewhere) << "x";
+    ASSERT_EQ(user->send(at("xdnddrop", folderX, folderY) + " file://" + elsewhere.string()), "dropped")
+        << app.errors();
+    EXPECT_TRUE(session.waitUntil([&] {
+        return std::filesystem::exists(app.home / "Downloads/elsewhere.txt");
+    })) << app.errors();
+    ASSERT_EQ(user->send(at("move", cellX, cellY)), "ok");
+    ASSERT_EQ(user->send("press 1"), "ok");
+    for (int step = 1; step <= 4; ++step)
+        ASSERT_EQ(user->send(at("move", cellX + 15 * step, cellY - 40 * step)), "ok");
+    EXPECT_TRUE(session.waitUntil([&] { return selectionOwner(session, "XdndSelection") != XCB_NONE; }))
+        << app.errors();
+    ASSERT_EQ(user->send(at("move", 20, 20)), "ok");
+    ASSERT_EQ(user->send("release 1"), "ok");
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
+// The pop-up's window reaches past its plate, over the chips: a click on its own chip there reaches the chip,
+// which closes it.
+TEST_F(X11Popups, AClickOnThePopUpsOwnChipClosesIt) {
+    ASSERT_EQ(user->send(at("click", folderX, folderY) + " 1"), "ok");
+    const auto popup = shownGeometry(session, "Wrenfold pop-up");
+    ASSERT_TRUE(popup) << app.errors();
+    ASSERT_GT(popup->bottom(), folderY) << "the window does not reach over the chip";
+    ASSERT_EQ(user->send(at("click", folderX, folderY) + " 1"), "ok");
+    EXPECT_TRUE(session.waitUntil([&] {
+        return !shownGeometry(session, "Wrenfold pop-up", std::chrono::milliseconds(0));
+    })) << app.errors();
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
+} // namespace
