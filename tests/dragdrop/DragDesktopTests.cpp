@@ -853,3 +853,42 @@ TEST_F(DragDesktopTest, AnApplicationDroppedFromAnotherProgramFliesIntoItsSlotIn
 
 } // namespace
 } // namespace wrenfold::testing
+namespace wrenfold::testing {
+namespace {
+
+// The strip's height follows its grip through the whole drag and keeps the last height, though the strip's
+// own growing band changes the display's work area as it goes.
+TEST_F(DragDesktopTest, TheHeightFollowsTheGripThoughTheWorkAreaChangesUnderTheDrag) {
+    open(launch("com.example.editor"), "Notes");
+    auto& app = startDelegate();
+    const auto& root = strip().frames().stripRootScreenRect;
+    // The first point of the grip's zone: empty strip space.
+    platform::Point from{root.minX(), root.midY()};
+    while (from.x < root.maxX() && !strip().isInResizeGripZone(from))
+        from.x += 1;
+    ASSERT_LT(from.x, root.maxX());
+    const double start = app.settingsStore().vuzePanelHeight().points;
+    const auto mainDisplay = *desktop.mainDisplay();
+    const platform::Rect frame = desktop.displays().displays().front().frame;
+    pointer.moveTo(from);
+    strip().pointerMoved(onStrip(from));
+    strip().pointerPressed(onStrip(from));
+    platform::Point at = from;
+    for (int step = 1; step <= 8; ++step) {
+        at = {from.x, from.y + 5.0 * step};
+        pointer.moveTo(at);
+        strip().pointerMoved(onStrip(at));
+        // The window manager takes the taller band out of the work area.
+        desktop.setDisplayFrame(mainDisplay, frame,
+                                platform::Rect(frame.minX(), frame.minY() + 25, frame.width(),
+                                               frame.height() - 25 - 62 - 5.0 * step));
+        run(0.05);
+    }
+    EXPECT_EQ(app.settingsStore().vuzePanelHeight().points, start + 40);
+    strip().pointerReleased(onStrip(at));
+    run(1.0);
+    EXPECT_EQ(app.settingsStore().vuzePanelHeight().points, start + 40);
+}
+
+} // namespace
+} // namespace wrenfold::testing
