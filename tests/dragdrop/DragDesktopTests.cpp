@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace wrenfold::testing {
 namespace {
@@ -70,6 +71,22 @@ struct DragDesktopTest : DelegateDesktopTest {
         if (monitorFirst)
             pointer.send({platform::PointerEventKind::leftUp, to}, platform::PointerMonitorScope::local);
         strip().pointerReleased(onStrip(to));
+    }
+    // Presses at `from` and carries the pointer straight up in `steps` steps of `rise` points, the pointer
+    // and the strip hearing each; `each` runs after every step. Answers where the pointer stopped.
+    platform::Point pressAndRise(platform::Point from, double rise, int steps,
+                                 const std::function<void(int)>& each) {
+        pointer.moveTo(from);
+        strip().pointerMoved(onStrip(from));
+        strip().pointerPressed(onStrip(from));
+        platform::Point at = from;
+        for (int step = 1; step <= steps; ++step) {
+            at = {from.x, from.y + rise * step};
+            pointer.moveTo(at);
+            strip().pointerMoved(onStrip(at));
+            each(step);
+        }
+        return at;
     }
     DrawerView& openDrawer() {
         if (!unit().drawerWantsOpen())
@@ -626,15 +643,7 @@ TEST_F(DragDesktopTest, ADragInProgressKeepsTheAutoHidingTaskbarShown) {
     pointer.moveTo(from);
     run(0.5);
     ASSERT_TRUE(unit().panelsAreVisible());
-    strip().pointerMoved(onStrip(from));
-    strip().pointerPressed(onStrip(from));
-    platform::Point at = from;
-    for (int step = 1; step <= 10; ++step) {
-        at = {from.x, from.y + 30.0 * step};
-        pointer.moveTo(at);
-        strip().pointerMoved(onStrip(at));
-        run(0.02);
-    }
+    const platform::Point at = pressAndRise(from, 30, 10, [this](int) { run(0.02); });
     ASSERT_TRUE(drag().draggingPayload());
     run(2.0);
     EXPECT_TRUE(unit().panelsAreVisible());
@@ -870,20 +879,13 @@ TEST_F(DragDesktopTest, TheHeightFollowsTheGripThoughTheWorkAreaChangesUnderTheD
     const double start = app.settingsStore().vuzePanelHeight().points;
     const auto mainDisplay = *desktop.mainDisplay();
     const platform::Rect frame = desktop.displays().displays().front().frame;
-    pointer.moveTo(from);
-    strip().pointerMoved(onStrip(from));
-    strip().pointerPressed(onStrip(from));
-    platform::Point at = from;
-    for (int step = 1; step <= 8; ++step) {
-        at = {from.x, from.y + 5.0 * step};
-        pointer.moveTo(at);
-        strip().pointerMoved(onStrip(at));
+    const platform::Point at = pressAndRise(from, 5, 8, [&](int step) {
         // The window manager takes the taller band out of the work area.
         desktop.setDisplayFrame(mainDisplay, frame,
                                 platform::Rect(frame.minX(), frame.minY() + 25, frame.width(),
                                                frame.height() - 25 - 62 - 5.0 * step));
         run(0.05);
-    }
+    });
     EXPECT_EQ(app.settingsStore().vuzePanelHeight().points, start + 40);
     strip().pointerReleased(onStrip(at));
     run(1.0);
