@@ -38,6 +38,7 @@ void TaskbarScreenOrchestrator::start() {
     if (started_ || suspended_)
         return;
     started_ = true;
+    takeDisplayFrames();
     seedController_ = makeSeedController();
     const ScreenTopologySnapshot snapshot = evaluateTopology();
     rebuildUnits("start", snapshot.identifiedDisplayUUIDs);
@@ -140,8 +141,6 @@ void TaskbarScreenOrchestrator::rebuildUnits(const std::string& reason,
                                              const std::vector<std::string>& displayUUIDs) {
     if (!started_ || suspended_)
         return;
-    endInteractiveHeightResize();
-
     const Mode mode = services_.settings.taskbarScreenPlacement().mode;
     std::vector<std::optional<std::string>> keys;
     if ((mode == Mode::allScreens || mode == Mode::allScreensPerDisplay) && !displayUUIDs.empty())
@@ -153,6 +152,8 @@ void TaskbarScreenOrchestrator::rebuildUnits(const std::string& reason,
         std::ranges::equal(keys, units_, [](const auto& key, const Unit& unit) { return key == unit.key; });
     if (same)
         return;
+    // Units that stay keep their place, but a height drag does not outlive a change of the units.
+    endInteractiveHeightResize();
 
     std::vector<Unit> kept;
     for (auto& unit : units_) {
@@ -332,7 +333,10 @@ void TaskbarScreenOrchestrator::routeContextChange(const FullscreenIntentMonitor
 void TaskbarScreenOrchestrator::handleScreenParametersChanged() {
     if (!started_ || suspended_)
         return;
-    endInteractiveHeightResize();
+    // The strip's own band moves the work area while its height is dragged: only displays that changed end
+    // the drag.
+    if (takeDisplayFrames())
+        endInteractiveHeightResize();
     // A drag that changed panels cannot outlive the panels it is over.
     dragController_->revertConversion();
     const ScreenTopologySnapshot snapshot = evaluateTopology();
@@ -373,6 +377,15 @@ void TaskbarScreenOrchestrator::handleTopologyMayHaveChanged() {
         std::ranges::equal(now.attributionTable.displays, last.attributionTable.displays, sameDisplays))
         return;
     handleScreenParametersChanged();
+}
+
+bool TaskbarScreenOrchestrator::takeDisplayFrames() {
+    std::vector<std::pair<std::optional<std::string>, platform::Rect>> frames;
+    for (const auto& screen : services_.screens.screens())
+        frames.emplace_back(screen.uuid, screen.frame);
+    const bool changed = frames != displayFrames_;
+    displayFrames_ = std::move(frames);
+    return changed;
 }
 
 std::vector<WindowLiftAvoidanceContext> TaskbarScreenOrchestrator::windowLiftAvoidanceContexts() const {

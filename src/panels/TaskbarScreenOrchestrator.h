@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -116,6 +117,8 @@ private:
     void installDragControllerCallbacks();
     // A drag in progress keeps every unit shown under edge auto-hide, as an open drawer or menu does.
     void followDragForAutoHide();
+    // Remembers the displays' identities and frames; true when they differ from those remembered before.
+    bool takeDisplayFrames();
 
     bool hoverMonitorsWanted() const;
     void installHoverMonitors();
@@ -140,6 +143,7 @@ private:
     bool started_ = false;
     bool suspended_ = false;
     bool dragInhibitsAutoHide_ = false;
+    std::vector<std::pair<std::optional<std::string>, platform::Rect>> displayFrames_;
     std::unique_ptr<TaskbarPerDisplaySeedController> seedController_;
     std::vector<QMetaObject::Connection> subscriptions_;
     platform::WorkspaceObservation screensObservation_;

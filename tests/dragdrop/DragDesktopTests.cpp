@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace wrenfold::testing {
 namespace {
@@ -70,6 +71,22 @@ struct DragDesktopTest : DelegateDesktopTest {
         if (monitorFirst)
             pointer.send({platform::PointerEventKind::leftUp, to}, platform::PointerMonitorScope::local);
         strip().pointerReleased(onStrip(to));
+    }
+    // Presses at `from` and carries the pointer straight up in `steps` steps of `rise` points, the pointer
+    // and the strip hearing each; `each` runs after every step. Answers where the pointer stopped.
+    platform::Point pressAndRise(platform::Point from, double rise, int steps,
+                                 const std::function<void(int)>& each) {
+        pointer.moveTo(from);
+        strip().pointerMoved(onStrip(from));
+        strip().pointerPressed(onStrip(from));
+        platform::Point at = from;
+        for (int step = 1; step <= steps; ++step) {
+            at = {from.x, from.y + rise * step};
+            pointer.moveTo(at);
+            strip().pointerMoved(onStrip(at));
+            each(step);
+        }
+        return at;
     }
     DrawerView& openDrawer() {
         if (!unit().drawerWantsOpen())
@@ -626,15 +643,7 @@ TEST_F(DragDesktopTest, ADragInProgressKeepsTheAutoHidingTaskbarShown) {
     pointer.moveTo(from);
     run(0.5);
     ASSERT_TRUE(unit().panelsAreVisible());
-    strip().pointerMoved(onStrip(from));
-    strip().pointerPressed(onStrip(from));
-    platform::Point at = from;
-    for (int step = 1; step <= 10; ++step) {
-        at = {from.x, from.y + 30.0 * step};
-        pointer.moveTo(at);
-        strip().pointerMoved(onStrip(at));
-        run(0.02);
-    }
+    const platform::Point at = pressAndRise(from, 30, 10, [this](int) { run(0.02); });
     ASSERT_TRUE(drag().draggingPayload());
     run(2.0);
     EXPECT_TRUE(unit().panelsAreVisible());
@@ -849,6 +858,38 @@ TEST_F(DragDesktopTest, AnApplicationDroppedFromAnotherProgramFliesIntoItsSlotIn
     EXPECT_FALSE(drag().landing());
     EXPECT_FALSE(drawer.hiddenCell());
     EXPECT_EQ(carrier(), nullptr);
+}
+
+} // namespace
+} // namespace wrenfold::testing
+namespace wrenfold::testing {
+namespace {
+
+// The strip's height follows its grip through the whole drag and keeps the last height, though the strip's
+// own growing band changes the display's work area as it goes.
+TEST_F(DragDesktopTest, TheHeightFollowsTheGripThoughTheWorkAreaChangesUnderTheDrag) {
+    open(launch("com.example.editor"), "Notes");
+    auto& app = startDelegate();
+    const auto& root = strip().frames().stripRootScreenRect;
+    // The first point of the grip's zone: empty strip space.
+    platform::Point from{root.minX(), root.midY()};
+    while (from.x < root.maxX() && !strip().isInResizeGripZone(from))
+        from.x += 1;
+    ASSERT_LT(from.x, root.maxX());
+    const double start = app.settingsStore().vuzePanelHeight().points;
+    const auto mainDisplay = *desktop.mainDisplay();
+    const platform::Rect frame = desktop.displays().displays().front().frame;
+    const platform::Point at = pressAndRise(from, 5, 8, [&](int step) {
+        // The window manager takes the taller band out of the work area.
+        desktop.setDisplayFrame(mainDisplay, frame,
+                                platform::Rect(frame.minX(), frame.minY() + 25, frame.width(),
+                                               frame.height() - 25 - 62 - 5.0 * step));
+        run(0.05);
+    });
+    EXPECT_EQ(app.settingsStore().vuzePanelHeight().points, start + 40);
+    strip().pointerReleased(onStrip(at));
+    run(1.0);
+    EXPECT_EQ(app.settingsStore().vuzePanelHeight().points, start + 40);
 }
 
 } // namespace
