@@ -52,15 +52,18 @@ bool stripShown(XvfbOpenboxSession& session) {
 }
 
 // The taskbar on the session with "Keep maximized windows above the taskbar" on, once its strip reserves its
-// band (the window manager's work area then ends above it).
-::testing::AssertionResult startWithLift(WrenfoldProcess& app, XvfbOpenboxSession& session) {
+// band (the window manager's work area then ends above it). Traced, it writes each session's changes.
+::testing::AssertionResult startWithLift(WrenfoldProcess& app, XvfbOpenboxSession& session,
+                                         bool traced = false) {
     std::filesystem::create_directories(app.preferences());
     std::ofstream(app.preferences() / "com.ostrel.wrenfold.v2.json")
         << R"({"com.corvelle.windowLiftEnabled": true, "com.corvelle.taskbarScreen.mode": "followMouse"})";
     // The X client libraries keep allocations until exit that are not the program's.
     if (!app.start({}, {{QStringLiteral("DISPLAY"), session.display()},
                         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-                        {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}))
+                        {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")},
+                        {QStringLiteral("VUZE_WINDOW_LIFT_TRACE"),
+                         traced ? QStringLiteral("1") : QStringLiteral("0")}}))
         return ::testing::AssertionFailure() << "no start: " << app.errors();
     if (!session.waitUntil([&] { return stripShown(session); }))
         return ::testing::AssertionFailure() << "no strip: " << app.errors();
@@ -176,7 +179,7 @@ TEST(X11WindowLift, AWindowOfSteppedHeightsIsLiftedToAStepAboveTheStripAndPutBac
     ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
     X11TestClient client(session.display().toStdString());
     WrenfoldProcess app;
-    ASSERT_TRUE(startWithLift(app, session));
+    ASSERT_TRUE(startWithLift(app, session, true));
     const auto id = openMapped(session, client, "rows");
     ASSERT_FALSE(id.empty());
     ASSERT_EQ(client.send("rows " + id + " " + std::to_string(kStep)), "ok");
@@ -187,9 +190,12 @@ TEST(X11WindowLift, AWindowOfSteppedHeightsIsLiftedToAStepAboveTheStripAndPutBac
     const auto aboveTheStrip = [](const Frame& f) {
         return f.bottom() <= kLiftedBottom + kTolerance && f.bottom() > kLiftedBottom - kStep;
     };
+    // Settled there, and not taken for moved by someone else.
+    ASSERT_TRUE(app.waitFor({"to=lifted(reliftCount:0)"})) << app.errors();
     const auto lifted = waitForFrame(session, app, client, id, aboveTheStrip);
     ASSERT_TRUE(lifted && aboveTheStrip(*lifted)) << "bottom " << (lifted ? lifted->bottom() : -1) << "\n"
                                                   << app.errors();
+    EXPECT_FALSE(app.wrote("reason=externalFrame")) << app.errors();
     EXPECT_EQ(lifted->y, stretched.y);
     EXPECT_EQ(lifted->width, stretched.width);
 
@@ -208,11 +214,13 @@ TEST(X11WindowLift, ALiftedWindowBackFromFullScreenIsStillFollowed) {
     ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
     X11TestClient client(session.display().toStdString());
     WrenfoldProcess app;
-    ASSERT_TRUE(startWithLift(app, session));
+    ASSERT_TRUE(startWithLift(app, session, true));
     const auto id = openMapped(session, client, "away and back");
     ASSERT_FALSE(id.empty());
     const Frame stretched{10, 10, kScreenWidth - 20, kScreenHeight - 10};
     ASSERT_EQ(client.send(frameCommand(id, stretched)), "ok");
+    // Settled, not on its way: full screen in the middle of the lift takes the window out of lift's care.
+    ASSERT_TRUE(app.waitFor({"to=lifted(reliftCount:0)"})) << app.errors();
     const auto lifted = waitForFrame(session, app, client, id, endsAboveTheStrip);
     ASSERT_TRUE(lifted && endsAboveTheStrip(*lifted)) << app.errors();
 
