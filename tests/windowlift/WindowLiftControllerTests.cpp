@@ -298,8 +298,7 @@ TEST_F(WindowLiftControllerTest, ALiftedWindowFollowsTheStripsHeight) {
     host->contexts = {
         WindowLiftAvoidanceHost::contextFor(Rect(0, 0, 1440, 900), Rect(0, 25, 1440, 875), 900, 80)};
     run(3.0);
-    EXPECT_TRUE(wla::framesMatch(frame(window), Rect(0, 25, 1440, 785), 2))
-        << wla::describe(frame(window));
+    EXPECT_TRUE(wla::framesMatch(frame(window), Rect(0, 25, 1440, 785), 2)) << wla::describe(frame(window));
     EXPECT_EQ(controller.states().size(), 1u);
 }
 
