@@ -1,10 +1,9 @@
+#include "TwoMonitors.h"
 #include "WrenfoldProcess.h"
 #include "support/XServer.h"
 #include "support/XvfbOpenboxSession.h"
 
 #include <gtest/gtest.h>
-
-#include <xcb/randr.h>
 
 #include <algorithm>
 #include <csignal>
@@ -20,21 +19,8 @@ using wrenfold::testing::WrenfoldProcess;
 using wrenfold::testing::X11TestClient;
 using wrenfold::testing::XvfbOpenboxSession;
 
-constexpr int kMonitorWidth = 1600;
-
-// Divides the session's one wide screen into two monitors side by side, "A" (primary, on the left) and "B",
-// of these heights, as RandR reports a desktop of two displays. (Xvfb's Xinerama would lay its screens on top
-// of one another.)
-bool splitIntoTwoMonitors(XvfbOpenboxSession& session, const int (&heights)[2]) {
-    if (!session.setMonitor("A", 0, kMonitorWidth, heights[0], true, true) ||
-        !session.setMonitor("B", kMonitorWidth, kMonitorWidth, heights[1], false, false))
-        return false;
-    xcb_connection_t* c = session.connection();
-    auto* monitors = xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, session.root(), 1), nullptr);
-    const bool two = monitors && monitors->nMonitors == 2;
-    std::free(monitors);
-    return two;
-}
+using wrenfold::testing::kMonitorWidth;
+using wrenfold::testing::splitIntoTwoMonitors;
 
 // The monitor the strip reserves its band on (0: "A", 1: "B"); none while no strip reserves one.
 std::optional<int> stripMonitor(XvfbOpenboxSession& session) {

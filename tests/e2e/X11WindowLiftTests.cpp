@@ -1,3 +1,4 @@
+#include "TwoMonitors.h"
 #include "WrenfoldProcess.h"
 #include "support/XServer.h"
 #include "support/XvfbOpenboxSession.h"
@@ -43,26 +44,35 @@ std::string frameCommand(const std::string& id, const Frame& f) {
            std::to_string(f.width) + " " + std::to_string(f.height);
 }
 
-// Whether a strip is shown with its band reserved.
-bool stripShown(XvfbOpenboxSession& session) {
+// How many strips are shown with their bands reserved.
+std::size_t stripsShown(XvfbOpenboxSession& session) {
+    std::size_t shown = 0;
     for (const xcb_window_t strip : session.windowsNamed("Wrenfold strip"))
         if (session.isViewable(strip) && session.cardinals(strip, "_NET_WM_STRUT_PARTIAL").size() == 12)
-            return true;
-    return false;
+            ++shown;
+    return shown;
+}
+
+bool stripShown(XvfbOpenboxSession& session) {
+    return stripsShown(session) > 0;
 }
 
 // The taskbar on the session with "Keep maximized windows above the taskbar" on, once its strip reserves its
-// band (the window manager's work area then ends above it).
-::testing::AssertionResult startWithLift(WrenfoldProcess& app, XvfbOpenboxSession& session) {
+// band (the window manager's work area then ends above it). Traced, it writes each session's changes.
+::testing::AssertionResult startWithLift(WrenfoldProcess& app, XvfbOpenboxSession& session,
+                                         bool traced = false, std::size_t strips = 1) {
     std::filesystem::create_directories(app.preferences());
     std::ofstream(app.preferences() / "com.ostrel.wrenfold.v2.json")
-        << R"({"com.corvelle.windowLiftEnabled": true, "com.corvelle.taskbarScreen.mode": "followMouse"})";
+        << R"({"com.corvelle.windowLiftEnabled": true, "com.corvelle.taskbarScreen.mode": ")"
+        << (strips > 1 ? "allScreensPerDisplay" : "followMouse") << R"("})";
     // The X client libraries keep allocations until exit that are not the program's.
     if (!app.start({}, {{QStringLiteral("DISPLAY"), session.display()},
                         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-                        {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}))
+                        {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")},
+                        {QStringLiteral("VUZE_WINDOW_LIFT_TRACE"),
+                         traced ? QStringLiteral("1") : QStringLiteral("0")}}))
         return ::testing::AssertionFailure() << "no start: " << app.errors();
-    if (!session.waitUntil([&] { return stripShown(session); }))
+    if (!session.waitUntil([&] { return stripsShown(session) == strips; }))
         return ::testing::AssertionFailure() << "no strip: " << app.errors();
     return ::testing::AssertionSuccess();
 }
@@ -176,7 +186,7 @@ TEST(X11WindowLift, AWindowOfSteppedHeightsIsLiftedToAStepAboveTheStripAndPutBac
     ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
     X11TestClient client(session.display().toStdString());
     WrenfoldProcess app;
-    ASSERT_TRUE(startWithLift(app, session));
+    ASSERT_TRUE(startWithLift(app, session, true));
     const auto id = openMapped(session, client, "rows");
     ASSERT_FALSE(id.empty());
     ASSERT_EQ(client.send("rows " + id + " " + std::to_string(kStep)), "ok");
@@ -187,9 +197,12 @@ TEST(X11WindowLift, AWindowOfSteppedHeightsIsLiftedToAStepAboveTheStripAndPutBac
     const auto aboveTheStrip = [](const Frame& f) {
         return f.bottom() <= kLiftedBottom + kTolerance && f.bottom() > kLiftedBottom - kStep;
     };
+    // Settled there, and not taken for moved by someone else.
+    ASSERT_TRUE(app.waitFor({"to=lifted(reliftCount:0)"})) << app.errors();
     const auto lifted = waitForFrame(session, app, client, id, aboveTheStrip);
     ASSERT_TRUE(lifted && aboveTheStrip(*lifted)) << "bottom " << (lifted ? lifted->bottom() : -1) << "\n"
                                                   << app.errors();
+    EXPECT_FALSE(app.wrote("reason=externalFrame")) << app.errors();
     EXPECT_EQ(lifted->y, stretched.y);
     EXPECT_EQ(lifted->width, stretched.width);
 
@@ -208,11 +221,13 @@ TEST(X11WindowLift, ALiftedWindowBackFromFullScreenIsStillFollowed) {
     ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
     X11TestClient client(session.display().toStdString());
     WrenfoldProcess app;
-    ASSERT_TRUE(startWithLift(app, session));
+    ASSERT_TRUE(startWithLift(app, session, true));
     const auto id = openMapped(session, client, "away and back");
     ASSERT_FALSE(id.empty());
     const Frame stretched{10, 10, kScreenWidth - 20, kScreenHeight - 10};
     ASSERT_EQ(client.send(frameCommand(id, stretched)), "ok");
+    // Settled, not on its way: full screen in the middle of the lift takes the window out of lift's care.
+    ASSERT_TRUE(app.waitFor({"to=lifted(reliftCount:0)"})) << app.errors();
     const auto lifted = waitForFrame(session, app, client, id, endsAboveTheStrip);
     ASSERT_TRUE(lifted && endsAboveTheStrip(*lifted)) << app.errors();
 
@@ -227,6 +242,45 @@ TEST(X11WindowLift, ALiftedWindowBackFromFullScreenIsStillFollowed) {
     const auto restored = parseFrame(client.send("geometry " + id));
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->bottom(), kScreenHeight) << app.errors();
+}
+
+// On two displays, a window covering one of them, activated there, is lifted above that display's strip, and
+// the window lifted on the other display stays lifted: nothing takes the strip away from either.
+TEST(X11WindowLift, AWindowCoveringOneOfTwoDisplaysLeavesTheOthersLiftedWindowLifted) {
+    XvfbOpenboxSession session({"3200x1000"});
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    ASSERT_TRUE(wrenfold::testing::splitIntoTwoMonitors(session, {kScreenHeight, kScreenHeight}));
+    X11TestClient liftedClient(session.display().toStdString());
+    X11TestClient coveringClient(session.display().toStdString());
+    WrenfoldProcess app;
+    ASSERT_TRUE(startWithLift(app, session, true, 2));
+
+    const auto lifted = openMapped(session, liftedClient, "on the right");
+    ASSERT_FALSE(lifted.empty());
+    ASSERT_EQ(liftedClient.send(
+                  frameCommand(lifted, {kScreenWidth + 10, 10, kScreenWidth - 20, kScreenHeight - 10})),
+              "ok");
+    ASSERT_TRUE(app.waitFor({"to=lifted(reliftCount:0)"})) << app.errors();
+    ASSERT_TRUE(waitForFrame(session, app, liftedClient, lifted, endsAboveTheStrip)) << app.errors();
+
+    const auto covering = openMapped(session, coveringClient, "on the left");
+    ASSERT_FALSE(covering.empty());
+    ASSERT_EQ(liftedClient.send("activate " + lifted), "ok");
+    const Frame whole{0, 0, kScreenWidth, kScreenHeight};
+    ASSERT_EQ(coveringClient.send(frameCommand(covering, whole)), "ok");
+    ASSERT_TRUE(waitForFrame(session, app, coveringClient, covering, [](const Frame& f) {
+        return f.width == kScreenWidth && f.bottom() == kScreenHeight;
+    })) << app.errors();
+    ASSERT_EQ(coveringClient.send("activate " + covering), "ok");
+
+    const auto coveringLifted = waitForFrame(session, app, coveringClient, covering, endsAboveTheStrip);
+    EXPECT_TRUE(coveringLifted && endsAboveTheStrip(*coveringLifted)) << app.errors();
+    EXPECT_EQ(stripsShown(session), 2u);
+    const auto stillLifted = parseFrame(liftedClient.send("geometry " + lifted));
+    EXPECT_TRUE(stillLifted && endsAboveTheStrip(*stillLifted))
+        << "bottom " << (stillLifted ? stillLifted->bottom() : -1) << "\n"
+        << app.errors();
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
 } // namespace

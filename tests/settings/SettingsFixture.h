@@ -97,7 +97,8 @@ struct SettingsFixture : ::testing::Test {
         .appDisplayName = [](const std::string& id) { return id; },
         .copyToPasteboard = [this](const std::string& text) { pasteboard.push_back(text); },
         .chooseAttachmentFiles = [this] { return chosenFiles; },
-        .relaunch = [this] { ++relaunches; }};
+        .relaunch = [this] { ++relaunches; },
+        .scrollReversalReachesAnyDevice = {}};
     // Collections the test completes: (include titles, completion).
     std::vector<std::pair<bool, std::function<void(std::string)>>> collections;
     CollectDiagnosticsHandler collect = [this](bool titles, std::function<void(std::string)> completion) {

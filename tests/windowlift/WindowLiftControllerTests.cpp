@@ -288,6 +288,20 @@ TEST_F(WindowLiftControllerTest, AStripThatGoesAwayPutsLiftedWindowsBack) {
     EXPECT_EQ(controller.pollTimerInterval(), 1.0);
 }
 
+// A strip that grows takes its lifted windows with it: put back, then lifted above its new top.
+TEST_F(WindowLiftControllerTest, ALiftedWindowFollowsTheStripsHeight) {
+    const auto window = openZoomed();
+    auto& controller = started();
+    run(2.0);
+    ASSERT_TRUE(wla::framesMatch(frame(window), kLifted, 2));
+
+    host->contexts = {
+        WindowLiftAvoidanceHost::contextFor(Rect(0, 0, 1440, 900), Rect(0, 25, 1440, 875), 900, 80)};
+    run(3.0);
+    EXPECT_TRUE(wla::framesMatch(frame(window), Rect(0, 25, 1440, 785), 2)) << wla::describe(frame(window));
+    EXPECT_EQ(controller.states().size(), 1u);
+}
+
 TEST_F(WindowLiftControllerTest, FrozenLiftKeepsWindowsAndStopPutsThemBackAllTheSame) {
     const auto window = openZoomed();
     auto& controller = started();

@@ -235,7 +235,8 @@ void X11ScrollReversal::followDevices(const char* display) {
         },
         [session = session_.get()]() -> std::expected<void, std::string> {
             auto* c = session->xcb();
-            if (!xcb_get_extension_data(c, &xcb_input_id)->present)
+            const auto* input = xcb_get_extension_data(c, &xcb_input_id);
+            if (!input || !input->present)
                 return std::unexpected("the X server has no XInput extension");
             std::free(xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 4), nullptr));
             struct {
