@@ -40,7 +40,6 @@
 #include "platform/host/SemaphoreCompletions.h"
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
-#include "platform/host/X11InputTimestamps.h"
 #include "platform/host/X11PanelWindowRoles.h"
 #include "platform/host/XdgDataDirectories.h"
 #include "platform/host/dbus/AtspiWindowLocations.h"
@@ -353,7 +352,6 @@ void Application::makeSharedServices() {
         panelWindowRoles_ = platform::X11PanelWindowRoles::forApplication();
     if (!panelWindowRoles_)
         panelWindowRoles_ = std::make_unique<platform::RecordingPanelWindowRoles>();
-    inputTimestamps_ = platform::X11InputTimestamps::forApplication();
     httpClient_ = std::make_unique<platform::LazyHttpClient>(
         [] { return platform::loadHttpClientModule(QCoreApplication::applicationDirPath()); }, *scheduler_,
         *log_);

@@ -19,7 +19,6 @@ namespace wrenfold {
 class AppDelegate;
 
 namespace platform {
-class X11InputTimestamps;
 class Accessibility;
 class WindowLocations;
 class AllocatorPages;
@@ -157,9 +156,6 @@ private:
     std::unique_ptr<platform::Screens> screens_;
     std::unique_ptr<platform::Pointer> pointer_;
     std::unique_ptr<platform::PanelWindowRoles> panelWindowRoles_;
-    // The toolkit's X timestamp kept as fresh as the user's last press, so drags and copies take their
-    // selections; none off X.
-    std::unique_ptr<platform::X11InputTimestamps> inputTimestamps_;
     std::unique_ptr<platform::HttpClient> httpClient_;
     std::unique_ptr<platform::ProcessLauncher> launcher_;
     std::unique_ptr<platform::AppIcons> appIcons_;

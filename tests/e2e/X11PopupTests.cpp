@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -56,6 +58,14 @@ class X11Popups : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+        // A compositing manager, as on a desktop with translucency: the panels are then whole windows, their
+        // transparent margins included, rather than cut to what they draw.
+        compositor.setProcessEnvironment(session.environment());
+        compositor.setStandardOutputFile(QProcess::nullDevice());
+        compositor.setStandardErrorFile(QProcess::nullDevice());
+        compositor.start(QStringLiteral("xcompmgr"), {});
+        ASSERT_TRUE(compositor.waitForStarted(10000)) << "xcompmgr could not start";
+        ASSERT_TRUE(session.waitUntil([&] { return selectionOwner(session, "_NET_WM_CM_S0") != XCB_NONE; }));
         std::filesystem::create_directories(app.home / "Downloads");
         for (const char* name : {"report.txt", "notes.txt"})
             std::ofstream(app.home / "Downloads" / name) << name;
@@ -81,7 +91,13 @@ protected:
         folderY = strip->y + strip->height / 2;
     }
 
+    void TearDown() override {
+        compositor.terminate();
+        compositor.waitForFinished(5000);
+    }
+
     XvfbOpenboxSession session;
+    QProcess compositor;
     WrenfoldProcess app;
     std::optional<X11TestClient> user;
     int folderX = 0;
