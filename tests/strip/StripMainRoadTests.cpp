@@ -1,9 +1,11 @@
 #include "StripDesktopFixture.h"
 
+#include "chips/ClosureMenuItem.h"
 #include "model/StripProjectionRegistry.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/DesktopRoles.h"
 #include "runtime/AppRuntime.h"
 #include "stores/KeptAppStore.h"
 #include "strip/StripFrameBox.h"
@@ -73,6 +75,45 @@ TEST_F(Main, AKeptApplicationsLauncherChipOpensIt) {
     EXPECT_EQ(workspace.runningApplications("com.example.player").size(), 1u);
     EXPECT_TRUE(chip("app-com.example.player").isRunning);
     EXPECT_FALSE(view.isChipPressed("app-com.example.player"));
+}
+
+// On a desktop whose file manager starts when asked, its kept chip is the launcher chip again once the
+// program ends: not running, offering to open it rather than the running program's commands.
+TEST_F(Main, AKeptFileManagerThatEndsIsItsLauncherChipAgain) {
+    auto roles = platform::DesktopRoles::simulated();
+    roles.fileManagerAlwaysRuns = false;
+    platform::setDesktopRoles(roles);
+    struct RolesRestored {
+        ~RolesRestored() { platform::setDesktopRoles(platform::DesktopRoles::simulated()); }
+    } restored;
+    const std::string files = platform::fileManagerBundleIdentifier();
+    install(files);
+    withMenuServices = true;
+    startStrip();
+    delegate->keptAppStore().add(files);
+    const std::string id = "app-" + files;
+    ASSERT_EQ(chip(id).kind, StripChip::Kind::launcher);
+    EXPECT_FALSE(chip(id).isRunning);
+
+    click(id);
+    run(1.0);
+    const auto running = workspace.runningApplications(files);
+    ASSERT_EQ(running.size(), 1u);
+    const auto folder = open(running.front().pid, "Documents");
+    run(1.0);
+    ASSERT_TRUE(chip(chipOf(folder)).window);
+
+    desktop.quitApplication(running.front().pid);
+    run(6.0);
+    EXPECT_EQ(chip(id).kind, StripChip::Kind::launcher);
+    EXPECT_FALSE(chip(id).isRunning);
+    EXPECT_EQ(std::ranges::count_if(strip->chips(), [](const StripChip& c) { return c.window.has_value(); }),
+              0);
+    const auto menu = delegate->strips().chipMenu(chip(id));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->titles().front(), "Open");
+    for (const char* stale : {"Go to Folder\u2026", "Connect to Server\u2026", "Hide", "Quit App"})
+        EXPECT_EQ(menu->item(stale), nullptr) << stale;
 }
 
 TEST_F(Main, ARunningLauncherChipWithoutWindowsUnhidesAndReopensItsApplication) {
