@@ -8,6 +8,7 @@
 #include "platform/DesktopRoles.h"
 #include "runtime/AppRuntime.h"
 #include "stores/KeptAppStore.h"
+#include "stores/KeptLaunchCommands.h"
 #include "strip/StripFrameBox.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,44 @@ TEST_F(Main, AKeptFileManagerThatEndsIsItsLauncherChipAgain) {
     EXPECT_EQ(menu->titles().front(), "Open");
     for (const char* stale : {"Go to Folder\u2026", "Connect to Server\u2026", "Hide", "Quit App"})
         EXPECT_EQ(menu->item(stale), nullptr) << stale;
+}
+
+// A program without a desktop entry is kept with the command line that started it, and its kept chip starts
+// it from there; a program nothing could start again is not offered to be kept.
+TEST_F(Main, AProgramWithoutAnEntryIsKeptWithItsCommandLineAndStartedFromIt) {
+    const auto calculator = desktop.launchApplication(
+        {.bundleIdentifier = "x11.xcalc", .localizedName = "xcalc", .commandLine = {"xcalc", "-rpn"}});
+    const auto window = open(calculator, "Calculator");
+    const auto eyes = open(desktop.launchApplication({.bundleIdentifier = "x11.xeyes"}), "Eyes");
+    withMenuServices = true;
+    startStrip();
+    run(1.0);
+    std::optional<MenuModel> menu;
+    const auto keepRow = [&](platform::WindowNumber number) -> const ClosureMenuItem* {
+        menu = delegate->strips().chipMenu(chip(chipOf(number)));
+        return menu ? menu->item("Keep in Vuze") : nullptr;
+    };
+    EXPECT_EQ(keepRow(eyes), nullptr);
+    const auto* keep = keepRow(window);
+    ASSERT_NE(keep, nullptr);
+    keep->invoke();
+    ASSERT_TRUE(delegate->keptAppStore().contains("x11.xcalc"));
+    const auto stored = platform.defaults.dictionaryForKey(KeptLaunchCommands::kKey);
+    ASSERT_TRUE(stored && stored->contains("x11.xcalc"));
+
+    desktop.quitApplication(calculator);
+    run(6.0);
+    ASSERT_EQ(chip("app-x11.xcalc").kind, StripChip::Kind::launcher);
+    click("app-x11.xcalc");
+    run(0.5);
+    EXPECT_EQ(processLauncher.launches,
+              (std::vector<platform::SimProcessLauncher::Launch>{{"xcalc", {"-rpn"}}}));
+    EXPECT_TRUE(chip("app-x11.xcalc").isLaunching);
+    EXPECT_EQ(platform.log.count("launch rejected"), 0u);
+
+    // Kept no longer, its command goes with it.
+    delegate->keptAppStore().remove("x11.xcalc");
+    EXPECT_FALSE(platform.defaults.dictionaryForKey(KeptLaunchCommands::kKey)->contains("x11.xcalc"));
 }
 
 TEST_F(Main, ARunningLauncherChipWithoutWindowsUnhidesAndReopensItsApplication) {

@@ -15,6 +15,7 @@
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimPointerState.h"
+#include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimProgramCopies.h"
 #include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreens.h"
@@ -40,6 +41,8 @@ struct DelegateDesktopTest : SimDesktopTest {
     platform::SimUpdateFramework updateFramework;
     platform::SimAllocatorPages allocatorPages;
     platform::RecordingSound sound;
+    // What the delegate started from command lines.
+    platform::SimProcessLauncher processLauncher;
     platform::SimSessionEvents sessionEvents;
     // The launcher-entry badges, when a test gives them.
     const platform::LauncherBadges* launcherBadges = nullptr;
@@ -125,6 +128,7 @@ struct DelegateDesktopTest : SimDesktopTest {
             .eventTaps = &eventTaps,
             .updates = &updateFramework,
             .appIcons = &appIcons,
+            .launcher = &processLauncher,
             .confirmAlert =
                 [this](const std::string& message, const std::string&, const std::string&) {
                     confirmations.push_back(message);

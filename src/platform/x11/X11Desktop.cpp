@@ -984,6 +984,7 @@ X11Desktop::State::Application& X11Desktop::State::admit(Pid pid, const WindowFa
     } else {
         // The matcher's own fallback, so the identifier is the same wherever it is made.
         info.bundleIdentifier = fallbackApplicationIdentifier(hints);
+        app.commandLine = process.commandLine;
         if (!facts.className.empty())
             info.localizedName = facts.className;
         else if (info.executableURL)
