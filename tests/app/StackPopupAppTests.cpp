@@ -469,6 +469,8 @@ TEST_F(StackPopupAppTest, TheFolderChipsMenuPreviewsItsContentsAndAddsAFolder) {
     ASSERT_NE(menu, nullptr);
     trigger(menu, QStringLiteral("Add Folder…"));
     EXPECT_TRUE(delegate->pinnedFolderStore().isPinned(documents.string()));
+    // The question started at home, not in the taskbar's working folder.
+    EXPECT_EQ(folderQuestionStarts, std::vector{platform.paths.home().string()});
 }
 
 // A folder in the fan can be pinned from its menu; a file offers no pin.

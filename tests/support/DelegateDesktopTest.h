@@ -53,6 +53,8 @@ struct DelegateDesktopTest : SimDesktopTest {
     bool confirmAnswer = true;
     // The folder the user picks when asked for one; none: the question is cancelled.
     std::optional<std::string> chosenFolder;
+    // Where each question for a folder started.
+    std::vector<std::string> folderQuestionStarts;
     // The desktop theme's light or dark choice, which a test turns.
     platform::SimDesktopAppearance desktopAppearance;
     // A real reader of the desktop's choice in its place, when a test gives one.
@@ -136,7 +138,11 @@ struct DelegateDesktopTest : SimDesktopTest {
                 },
             .desktopAppearance = desktopAppearanceSource ? desktopAppearanceSource : &desktopAppearance,
             .hasNativeVuze = hasNativeVuze,
-            .chooseFolder = [this] { return chosenFolder; },
+            .chooseFolder =
+                [this](const std::string& start) {
+                    folderQuestionStarts.push_back(start);
+                    return chosenFolder;
+                },
             .allocatorPages = &allocatorPages,
             .programCopies = &programCopies,
             .launcherBadges = launcherBadges,
