@@ -1,3 +1,4 @@
+#include "platform/BundleIdentifiers.h"
 #include "platform/DesktopApplicationMatching.h"
 #include "platform/ui/ScreenCoordinates.h"
 #include "platform/x11/X11DesktopState.h"
@@ -974,10 +975,15 @@ X11Desktop::State::Application& X11Desktop::State::admit(Pid pid, const WindowFa
                                     .executable = info.executableURL,
                                     .commandLine = process.commandLine,
                                     .sandboxApplicationId = process.sandboxApplicationId};
+    // Another copy of this program (one showing why it cannot run, say) is the taskbar too, never an
+    // application of the user's: proved by its executable, not by what its windows claim.
+    const bool anotherCopy = !facts.remote && services.signals && services.signals->runsThisProgram(pid);
     std::optional<DesktopApplication> entry;
-    if (services.applications)
+    if (services.applications && !anotherCopy)
         entry = services.applications->match(hints);
-    if (entry) {
+    if (anotherCopy) {
+        info.bundleIdentifier = std::string(kBundleIdentifier);
+    } else if (entry) {
         info.bundleIdentifier = entry->id;
         info.localizedName = entry->name;
         info.bundleURL = entry->path;
