@@ -100,6 +100,16 @@ struct AppDelegateTrashTest : testing::DelegateDesktopTest {
         ASSERT_TRUE(zone);
         clickChip(app, zone->entryID);
     }
+    // Clicks a cell of a pop-up's grid: a press and its release.
+    static void clickCell(GridPopupView& grid, std::size_t index) {
+        const QPointF centre = grid.content().cellFrame(index).center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, QPointF(), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&grid, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, QPointF(), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&grid, &release);
+    }
     // The Trash chip as the strip draws it now.
     QImage trashChipPixels(AppDelegate& app) {
         const platform::Rect& f = strip(app)->frames().trashFrame;
@@ -435,13 +445,7 @@ TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpP
     EXPECT_EQ(carried->urls(), QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(kept.string()))});
 
     // A click opens the item and closes the pop-up.
-    const QPointF centre = grid(app)->content().cellFrame(0).center();
-    QMouseEvent press(QEvent::MouseButtonPress, centre, QPointF(), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(grid(app), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, QPointF(), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(grid(app), &release);
+    clickCell(*grid(app), 0);
     EXPECT_EQ(fileOpener.opened.back().file, kept);
     EXPECT_FALSE(popups(app).sessions().active());
     run(0.5);
@@ -483,25 +487,16 @@ TEST_F(AppDelegateTrashTest, aShelfItemMovedAwayIsSaidToBeGoneAndCanBeRemoved) {
     std::filesystem::create_directory(home() / "Archive");
     std::filesystem::rename(report, home() / "Archive" / "report.txt");
     std::filesystem::rename(notes, home() / "Archive" / "notes.txt");
-    const auto click = [&](std::size_t index) {
-        const QPointF centre = grid(app)->content().cellFrame(index).center();
-        QMouseEvent press(QEvent::MouseButtonPress, centre, QPointF(), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(grid(app), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, centre, QPointF(), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(grid(app), &release);
-    };
     const auto openedBefore = fileOpener.opened.size();
 
     // Kept when the user says so; removed when asked.
     confirmAnswer = false;
-    click(0);
+    clickCell(*grid(app), 0);
     ASSERT_EQ(confirmations.size(), 1u);
     EXPECT_EQ(confirmations.back(), "“report.txt” can’t be found.");
     EXPECT_EQ(app.trashAndShelf().shelfStore().itemPaths().size(), 2u);
     confirmAnswer = true;
-    click(0);
+    clickCell(*grid(app), 0);
     run(0.5);
     EXPECT_EQ(app.trashAndShelf().shelfStore().itemPaths(), std::vector<std::string>{notes.string()});
     EXPECT_EQ(fileOpener.opened.size(), openedBefore) << "nothing was asked to open a missing file";

@@ -335,6 +335,9 @@ TEST_F(AppDelegateX11Test, CloseWindowAndQuitFromTheChipMenu) {
     EXPECT_TRUE(client->waitForExit());
     EXPECT_TRUE(waitUntil(
         [&] { return record(second) == nullptr && desktop->workspace().runningApplications().empty(); }));
+    // Its windows gone with it, the quit is a success, never a failure.
+    EXPECT_TRUE(waitUntil([&] { return logHas("action=quit \u2192 success"); }));
+    EXPECT_FALSE(logHas("action=quit \u2192 failure"));
 }
 
 TEST_F(AppDelegateX11Test, AFullScreenWindowHidesItsDisplaysStripUntilItLeavesFullScreen) {
