@@ -1,5 +1,6 @@
 #include "stores/KeptLaunchCommands.h"
 
+#include "platform/DesktopApplicationMatching.h"
 #include "platform/UserDefaults.h"
 #include "stores/KeptAppStore.h"
 
@@ -37,8 +38,11 @@ std::vector<std::string> KeptLaunchCommands::command(std::string_view bundleID) 
 }
 
 bool KeptLaunchCommands::canStart(std::string_view bundleID) const {
-    return workspace_.urlForApplication(bundleID) || commands_.contains(bundleID) ||
-           !runningCommand(bundleID).empty();
+    return !hasNoEntry(bundleID) || commands_.contains(bundleID) || !runningCommand(bundleID).empty();
+}
+
+bool KeptLaunchCommands::hasNoEntry(std::string_view bundleID) {
+    return bundleID.starts_with(platform::kFallbackIdentifierPrefix);
 }
 
 std::vector<std::string> KeptLaunchCommands::runningCommand(std::string_view bundleID) const {
@@ -57,7 +61,7 @@ void KeptLaunchCommands::follow() {
                        return std::ranges::find(kept, entry.first) == kept.end();
                    }) > 0;
     for (const auto& bundleID : kept) {
-        if (commands_.contains(bundleID) || workspace_.urlForApplication(bundleID))
+        if (commands_.contains(bundleID) || !hasNoEntry(bundleID))
             continue;
         if (auto command = runningCommand(bundleID); !command.empty()) {
             commands_.emplace(bundleID, std::move(command));

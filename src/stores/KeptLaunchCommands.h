@@ -32,11 +32,13 @@ public:
 
     // The kept command line, program first; empty when none is kept.
     std::vector<std::string> command(std::string_view bundleID) const;
-    // Whether something can start the application again: its bundle, a kept command or, for one about to be
-    // kept, the command line of a running copy.
+    // Whether something can start the application again: its desktop entry or bundle, else a kept command
+    // or, for one about to be kept, the command line of a running copy.
     bool canStart(std::string_view bundleID) const;
 
 private:
+    // A program named after its window's class: no desktop entry starts it.
+    static bool hasNoEntry(std::string_view bundleID);
     std::vector<std::string> runningCommand(std::string_view bundleID) const;
     void follow();
     void save();
