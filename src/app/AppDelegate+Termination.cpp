@@ -4,6 +4,8 @@
 #include "app/PermissionFlow.h"
 #include "chips/ChipMenuAssembly.h"
 #include "diagnostics/IssueLog.h"
+#include "platform/FileOpener.h"
+#include "platform/Paths.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
@@ -128,9 +130,11 @@ void AppDelegate::closeGuide() {
     permission_->closeGuide();
 }
 
-// The system's settings panes do not exist on this platform.
+// The guide of a copy that cannot run asks the user to copy it into a folder of their own: their home.
 void AppDelegate::openApplicationsFolder() {
-    platform::Logger(services_.log, "permissions").info("permission guide: open the Applications folder");
+    platform::Logger(services_.log, "permissions").info("permission guide: open the home folder");
+    if (services_.fileOpener)
+        services_.fileOpener->open(services_.paths.home());
 }
 
 void AppDelegate::openAccessibilitySettings() {

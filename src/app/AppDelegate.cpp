@@ -49,6 +49,7 @@
 #include "stores/DrawerStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/KeptAppStore.h"
+#include "stores/KeptLaunchCommands.h"
 #include "stores/MessagingAppStore.h"
 #include "stores/MessagingSubscriptions.h"
 #include "stores/RunningApplicationStore.h"
@@ -213,25 +214,27 @@ AppDelegate::AppDelegate(Services services)
         .trashPopupClosed = [trash] { trash->trashPopupDidClose(); },
         .recolourZoneGrid = &TrashAndShelfAssembly::recolourGrid,
         .fileItemMenu = fileItemMenu});
-    chipMenus_ = std::make_unique<ChipMenuAssembly>(
-        ChipMenuAssembly::Services{.clock = services_.clock,
-                                   .scheduler = services_.scheduler,
-                                   .queues = services_.queues,
-                                   .environment = services_.environment,
-                                   .paths = services_.paths,
-                                   .log = services_.log,
-                                   .workspace = services_.workspace,
-                                   .processes = services_.processes,
-                                   .windowServer = services_.windowServer,
-                                   .recentDocuments = services_.recentDocuments,
-                                   .fileOpener = services_.fileOpener,
-                                   .ownBundleID = services_.bundleIdentifier,
-                                   .printLine = services_.printLine,
-                                   .names = appNames_->registry(),
-                                   .kept = stores_->kept(),
-                                   .messaging = stores_->messaging(),
-                                   .runtime = [this]() -> AppRuntime& { return runtime(); },
-                                   .displays = &services_.displays});
+    chipMenus_ = std::make_unique<ChipMenuAssembly>(ChipMenuAssembly::Services{
+        .clock = services_.clock,
+        .scheduler = services_.scheduler,
+        .queues = services_.queues,
+        .environment = services_.environment,
+        .paths = services_.paths,
+        .log = services_.log,
+        .workspace = services_.workspace,
+        .processes = services_.processes,
+        .windowServer = services_.windowServer,
+        .recentDocuments = services_.recentDocuments,
+        .fileOpener = services_.fileOpener,
+        .ownBundleID = services_.bundleIdentifier,
+        .printLine = services_.printLine,
+        .names = appNames_->registry(),
+        .kept = stores_->kept(),
+        .canStart = [commands = &stores_->keptLaunchCommands()](
+                        const std::string& bundleID) { return commands->canStart(bundleID); },
+        .messaging = stores_->messaging(),
+        .runtime = [this]() -> AppRuntime& { return runtime(); },
+        .displays = &services_.displays});
     strips_ = makeStrips();
     drawer_ = std::make_unique<DrawerAssembly>(DrawerAssembly::Services{
         .clock = services_.clock,
@@ -454,7 +457,12 @@ AppRuntime& AppDelegate::runtime() {
                              .paths = services_.paths,
                              .clickTrace = diagnostics_->clickTrace(),
                              .hoverTrace = diagnostics_->hoverTrace(),
-                             .openFinderWindow = trashAndShelf_->finderWindowOpener()},
+                             .openFinderWindow = trashAndShelf_->finderWindowOpener(),
+                             .launcher = services_.launcher,
+                             .launchCommand =
+                                 [commands = &stores_->keptLaunchCommands()](const std::string& bundleID) {
+                                     return commands->command(bundleID);
+                                 }},
         [weak = weak_from_this()] {
             const auto self = weak.lock();
             return self && self->permission_->cachedTrusted();

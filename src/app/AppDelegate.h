@@ -189,9 +189,9 @@ public:
         // Whether the desktop has the native Vuze. Without it its state reads as unknown: the welcome guide
         // about its settings is not offered and the status menu shows no row that acts on it.
         bool hasNativeVuze = true;
-        // Asks the user for a folder to pin ("Add Folder…"); none when cancelled. Without it Qt's folder
-        // dialog asks.
-        std::function<std::optional<std::string>()> chooseFolder = {};
+        // Asks the user for a folder to pin ("Add Folder…"), starting in the given folder; none when
+        // cancelled. Without it Qt's folder dialog asks.
+        std::function<std::optional<std::string>(const std::string& startFolder)> chooseFolder = {};
         // The allocator's kept free pages, given back once the window list has been quiet for a while after
         // changes; without it they stay with the allocator.
         platform::AllocatorPages* allocatorPages = nullptr;

@@ -127,13 +127,13 @@ PermissionOnboardingContent::of(const std::optional<PermissionPresentation>& pre
     }
     return {
         QStringLiteral("folder.badge.plus"),
-        localized("Move Corvelle to Applications"),
+        localized("Copy Corvelle to Your Home Folder"),
         localized("This copy is running from a temporary or read-only location."),
         localized(
-            "macOS ties Accessibility permission to one specific copy of an app. This copy is running from "
-            "a temporary or read-only location, so turning the switch on will not take effect — and the "
-            "permission record stays behind in System Settings after the disk image is ejected. Drag "
-            "Corvelle to your Applications folder and open it from there."),
+            "Corvelle keeps running only from a place it was installed to stay: this copy runs from a "
+            "temporary or read-only location, such as a mounted image or a disc, which can go away while it "
+            "runs. Copy Corvelle into a folder of your own, such as ~/.local/bin or ~/Applications in your "
+            "home folder, and start it from there."),
         std::nullopt,
         {Button::quit, Button::openApplicationsFolder}};
 }
@@ -159,7 +159,7 @@ QString PermissionOnboardingContent::buttonTitle(Button button) {
     case Button::openApplicationsFolder:
         break;
     }
-    return localized("Open Applications Folder");
+    return localized("Open Home Folder");
 }
 
 } // namespace wrenfold

@@ -82,6 +82,7 @@ std::optional<MenuModel> ChipMenuAssembly::windowChipMenu(const StripItem& item,
             input.windowEntries = windowEntries(*bundleID);
         const auto normalized = KeptAppStore::normalizedBundleID(*bundleID);
         input.isKept = normalized && kept.contains(*normalized);
+        input.canKeep = !services_.canStart || services_.canStart(bundleID->str());
         input.isMessaging =
             std::ranges::find(messaging.bundleIDs(), bundleID->str()) != messaging.bundleIDs().end();
     }

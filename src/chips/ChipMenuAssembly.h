@@ -59,6 +59,8 @@ public:
         std::function<void(const std::string&)> printLine;
         AppNameRegistry& names;
         KeptAppStore& kept;
+        // Whether something could start the application from a kept chip; without it, anything can.
+        std::function<bool(const std::string& bundleID)> canStart;
         MessagingAppStore& messaging;
         // The runtime, built on first use.
         std::function<AppRuntime&()> runtime;

@@ -192,7 +192,9 @@ MenuModel buildWindowChipMenu(const WindowChipMenuInput& input, const WindowChip
                                     perform(hidden ? UserIntentAction::activate : UserIntentAction::hide)));
     }
     if (bundleID) {
-        std::vector<LauncherMembershipItem> items{{kKeepTitle, input.isKept, actions.toggleKept}};
+        std::vector<LauncherMembershipItem> items;
+        if (input.isKept || input.canKeep)
+            items.push_back({kKeepTitle, input.isKept, actions.toggleKept});
         if (!finder) {
             items.push_back({kMessagingTitle, input.isMessaging, actions.toggleMessaging});
         }

@@ -72,6 +72,8 @@ struct WindowChipMenuInput {
     // The application's window list, read from the runtime's snapshot when the menu opens.
     std::vector<WindowMenuEntry> windowEntries;
     bool isKept = false;
+    // Whether a kept chip of the application could start it again; "Keep" is offered only then.
+    bool canKeep = true;
     bool isMessaging = false;
     bool hasDiamondSymbol = false;
 };

@@ -122,7 +122,8 @@ HostedDrawer DrawerAssembly::makeDrawerViews(const DrawerHostContext& context) {
                  .hoverTrace = trace,
                  .heldPointer = heldPointer},
                 {.onPrimaryAction = context.onPrimaryAction,
-                 .onExternalDragHover = context.onDrawerDragHover});
+                 .onExternalDragHover = context.onDrawerDragHover,
+                 .onDrop = context.onDrop});
             if (context.drag) {
                 new DrawerDragBridge(
                     *drawer, apps, *context.drag,

@@ -262,18 +262,33 @@ void DrawerView::traceGhost(std::string_view phase) const {
 }
 
 bool DrawerView::dragEntered(const QMimeData& mime, QPointF point) {
+    // Any drag over the drawer holds it open; only applications are taken.
+    setDropTargeted(true);
     const auto ids = draggedApplicationIDs(mime);
     if (ids.empty())
         return false;
-    setDropTargeted(true);
     externalHoverMoved(point, ids);
     return true;
 }
 
 bool DrawerView::dragMoved(const QMimeData& mime, std::optional<QPointF> point) {
     setDropTargeted(point.has_value());
-    externalHoverMoved(point, draggedApplicationIDs(mime));
-    return point.has_value();
+    const auto ids = draggedApplicationIDs(mime);
+    externalHoverMoved(point, ids);
+    return point.has_value() && !ids.empty();
+}
+
+// A drag the drawer does not take is still answered, without an action, while it is over the drawer: its drop
+// then comes here, is refused, and ends the spring that opened the drawer.
+void DrawerView::answerDrag(QDragMoveEvent& drag, bool taken, bool overDrawer) {
+    if (taken) {
+        drag.acceptProposedAction();
+    } else if (overDrawer) {
+        drag.setDropAction(Qt::IgnoreAction);
+        drag.accept();
+    } else {
+        drag.ignore();
+    }
 }
 
 void DrawerView::dragLeft() {
@@ -294,6 +309,9 @@ void DrawerView::armGhostExpiry() {
 bool DrawerView::dropped(const QMimeData& mime, QPointF point) {
     const auto bundles = DrawerAppDrop::applicationBundles(mime, services_.views.resolveApplication);
     setDropTargeted(false);
+    // Told after the hover ended, so the drawer the drag sprang open stays open.
+    if (callbacks_.onDrop)
+        callbacks_.onDrop();
     ghostExpiry_.cancel();
     if (bundles.empty()) {
         clearExternalGhost();
@@ -319,15 +337,11 @@ bool DrawerView::dropped(const QMimeData& mime, QPointF point) {
 }
 
 void DrawerView::dragEnterEvent(QDragEnterEvent* event) {
-    if (dragEntered(*event->mimeData(), event->position()))
-        event->acceptProposedAction();
+    answerDrag(*event, dragEntered(*event->mimeData(), event->position()), true);
 }
 
 void DrawerView::dragMoveEvent(QDragMoveEvent* event) {
-    if (dragMoved(*event->mimeData(), event->position()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    answerDrag(*event, dragMoved(*event->mimeData(), event->position()), true);
 }
 
 void DrawerView::dragLeaveEvent(QDragLeaveEvent*) {
@@ -352,10 +366,7 @@ bool DrawerView::eventFilter(QObject* watched, QEvent* event) {
         const bool taken = event->type() == QEvent::DragEnter
                                ? onPlate && dragEntered(*drag->mimeData(), point)
                                : dragMoved(*drag->mimeData(), onPlate ? std::optional(point) : std::nullopt);
-        if (taken)
-            drag->acceptProposedAction();
-        else
-            drag->ignore();
+        answerDrag(*drag, taken, onPlate);
         return true;
     }
     case QEvent::DragLeave:

@@ -60,6 +60,8 @@ public:
         // After a cell's primary action; the drawer closes shortly after.
         std::function<void()> onPrimaryAction;
         std::function<void(bool over)> onExternalDragHover;
+        // Something was dropped on the drawer, taken or not: the drag that may have sprung it open is over.
+        std::function<void()> onDrop;
     };
 
     DrawerView(DrawerApps& apps, std::shared_ptr<DrawerShowingModel> showing, StackGridLayout::Limits limits,
@@ -118,6 +120,7 @@ private:
     // the drag is taken.
     bool dragEntered(const QMimeData& mime, QPointF point);
     bool dragMoved(const QMimeData& mime, std::optional<QPointF> point);
+    static void answerDrag(QDragMoveEvent& drag, bool taken, bool overDrawer);
     void dragLeft();
     bool dropped(const QMimeData& mime, QPointF point);
     void paintCell(QPainter& painter, const std::string& bundleID, const QRectF& frame);

@@ -99,11 +99,13 @@ void PinnedFolderAssembly::paintChip(QPainter& painter, const QRectF& slot, std:
 }
 
 void PinnedFolderAssembly::addFolderFromUser() {
+    // The question starts at home, never in whatever folder the taskbar was started from.
+    const std::string& home = services_.home;
     std::optional<std::string> folder;
     if (services_.chooseFolder) {
-        folder = services_.chooseFolder();
-    } else if (const QString chosen =
-                   QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Add Folder"));
+        folder = services_.chooseFolder(home);
+    } else if (const QString chosen = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Add Folder"),
+                                                                        QString::fromStdString(home));
                !chosen.isEmpty()) {
         folder = chosen.toStdString();
     }

@@ -65,8 +65,9 @@ public:
         const platform::AppIcons* appIcons = nullptr;
         platform::FileOpener* fileOpener = nullptr;
         platform::Completions* completions = nullptr;
-        // Asks the user for a folder to pin; none when cancelled. Without it Qt's folder dialog asks.
-        std::function<std::optional<std::string>()> chooseFolder;
+        // Asks the user for a folder to pin, starting in the given folder; none when cancelled. Without it
+        // Qt's folder dialog asks.
+        std::function<std::optional<std::string>(const std::string& startFolder)> chooseFolder;
         // What a grid item's file menu acts with; its "Move to Trash" is the Trash chip's.
         std::function<FileItemMenuBuilder::Services(platform::FileOpener&)> fileItemMenu;
     };

@@ -468,9 +468,9 @@ void AppTracker::handleTermination(platform::Pid pid) {
         logSeatsReleasedOnExit(app->entry, processRuns ? InventorySeatReleasedReason::leftCGList
                                                        : InventorySeatReleasedReason::processGone);
     }
-    if (app && isFinder(app->entry.bundleIdentifier)) {
+    if (app && platform::isResidentFileManager(app->entry.bundleIdentifier)) {
         // The Finder keeps its place and shows its fallback chip while it is away; what was kept for its
-        // process goes.
+        // process goes. A file manager that starts when asked ends as any application does.
         forgetDiagnostics(pid);
         auto entry = std::move(app->entry);
         entry.windowsByID = {};
@@ -582,7 +582,7 @@ AppTracker::checkEviction(platform::Pid pid,
     const auto* app = apps_.find(pid);
     if (!app)
         return EvictionCheck::untracked;
-    if (isFinder(app->entry.bundleIdentifier))
+    if (platform::isResidentFileManager(app->entry.bundleIdentifier))
         return EvictionCheck::finder;
     if (!app->entry.windowOrder.empty())
         return EvictionCheck::hasSeats;

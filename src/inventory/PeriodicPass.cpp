@@ -98,7 +98,7 @@ bool PeriodicPass::dropGoneProcesses() {
     // One question for the whole set: the host answers it from the exits since the last pass.
     for (const auto pid : services_.processes.notAlive(apps_.order())) {
         if (const auto* app = std::as_const(apps_).find(pid);
-            app && platform::isFileManager(app->entry.bundleIdentifier))
+            app && platform::isResidentFileManager(app->entry.bundleIdentifier))
             continue;
         gone.push_back(pid);
         logger_.info("reconcile: pid={} no longer exists (POSIX kill(0) == ESRCH), removing stale entry",

@@ -91,7 +91,8 @@ void IntentFeedbackState::setPhase(const std::string& windowID, FeedbackPhase ph
 
 std::vector<IntentFeedbackState::Entry>
 IntentFeedbackState::reconcile(const VuzeSnapshot::Windows& windows,
-                               const std::vector<WindowID>& orderedWindowIDs, platform::TimeInterval now) {
+                               const std::vector<WindowID>& orderedWindowIDs, platform::TimeInterval now,
+                               const std::set<std::string>& endedApplications) {
     const auto before = entriesByWindowID;
     for (auto& [key, entry] : entriesByWindowID) {
         if (entry.phase == Phase::pending && now - entry.updatedAt > kPendingLimit) {
@@ -103,8 +104,9 @@ IntentFeedbackState::reconcile(const VuzeSnapshot::Windows& windows,
         const bool known =
             record != windows.end() || std::ranges::find(orderedWindowIDs, id) != orderedWindowIDs.end();
         if (!known) {
-            // Gone from the inventory: that confirms a close and nothing else.
-            if (entry.action == UserIntentAction::close)
+            // Gone from the inventory: that confirms a close, and a quit whose application ended.
+            if (entry.action == UserIntentAction::close ||
+                (entry.action == UserIntentAction::quit && endedApplications.contains(key)))
                 setPhase(key, Phase::success, now);
         } else if (record != windows.end() && confirms(entry.action, record->second.status)) {
             setPhase(key, Phase::success, now);

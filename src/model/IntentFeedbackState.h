@@ -7,6 +7,7 @@
 #include "platform/Time.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +46,12 @@ struct IntentFeedbackState {
     // Changes the phase and its time only when the phase differs, so an entry keeps its expiry schedule.
     void setPhase(const std::string& windowID, FeedbackPhase phase, platform::TimeInterval at);
     // Brings every entry up to date against the published snapshot and drops old ones. Returns the entries
-    // that left pending in this pass.
+    // that left pending in this pass. `endedApplications`: windows whose application is known to have ended
+    // (a desktop that forgets such windows at once never shows them gone), which confirm a quit once the
+    // snapshot no longer knows them.
     std::vector<Entry> reconcile(const VuzeSnapshot::Windows& windows,
-                                 const std::vector<WindowID>& orderedWindowIDs, platform::TimeInterval now);
+                                 const std::vector<WindowID>& orderedWindowIDs, platform::TimeInterval now,
+                                 const std::set<std::string>& endedApplications = {});
 
     bool operator==(const IntentFeedbackState&) const = default;
 };

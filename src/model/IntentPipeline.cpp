@@ -39,8 +39,10 @@ void IntentPipeline::setPhase(const WindowID& windowID, IntentFeedbackState::Fee
 }
 
 void IntentPipeline::reconcileFeedback(const VuzeSnapshot::Windows& windows,
-                                       const std::vector<WindowID>& orderedWindowIDs) {
-    const auto cleared = feedbackState_.reconcile(windows, orderedWindowIDs, clock_.uptime());
+                                       const std::vector<WindowID>& orderedWindowIDs,
+                                       const std::set<std::string>& endedApplications) {
+    const auto cleared =
+        feedbackState_.reconcile(windows, orderedWindowIDs, clock_.uptime(), endedApplications);
     for (const auto& entry : cleared) {
         char t[64];
         std::snprintf(t, sizeof t, "%f", clock_.now().secondsSince1970 - kReferenceDateOffset);

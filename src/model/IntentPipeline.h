@@ -30,7 +30,8 @@ public:
     // On every snapshot and feedback tick: settles the entries against the snapshot, drops old ones and logs
     // each that left pending.
     void reconcileFeedback(const VuzeSnapshot::Windows& windows,
-                           const std::vector<WindowID>& orderedWindowIDs);
+                           const std::vector<WindowID>& orderedWindowIDs,
+                           const std::set<std::string>& endedApplications = {});
 
 private:
     LifecycleActionPlanner actionPlanning_;

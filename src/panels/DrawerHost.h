@@ -28,7 +28,7 @@ struct DrawerHostContext {
     // A drag from another application entered (true) or left (false) the capsule or the drawer.
     std::function<void(bool over)> onCapsuleDragHover;
     std::function<void(bool over)> onDrawerDragHover;
-    // Applications were dropped; the spring-loaded drag is over.
+    // Something was dropped on the capsule or the drawer; the spring-loaded drag is over.
     std::function<void()> onDrop;
     // The drawer panel's fitting size, margin included.
     std::function<void(platform::Size)>

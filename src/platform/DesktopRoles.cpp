@@ -83,6 +83,10 @@ bool isFileManager(std::optional<std::string_view> bundleIdentifier) {
            *bundleIdentifier == fileManagerBundleIdentifier();
 }
 
+bool isResidentFileManager(std::optional<std::string_view> bundleIdentifier) {
+    return desktopRoles().fileManagerAlwaysRuns && isFileManager(bundleIdentifier);
+}
+
 std::string fileManagerName() {
     const auto& name = desktopRoles().fileManagerName;
     return name.empty() ? std::string("Files") : name;

@@ -39,6 +39,9 @@ void setDesktopRoles(DesktopRoles roles);
 // or an optional one) is it.
 const std::string& fileManagerBundleIdentifier();
 bool isFileManager(std::optional<std::string_view> bundleIdentifier);
+// Whether it is the file manager of a desktop where that runs for the whole session: its place in the
+// inventory outlasts a process of it that ends, since another comes back at once.
+bool isResidentFileManager(std::optional<std::string_view> bundleIdentifier);
 // What texts that name the file manager call it: its own name, else "Files".
 std::string fileManagerName();
 // `text` (English, "Open in %1"), translated, with that name in place of "%1".

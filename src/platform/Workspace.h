@@ -131,6 +131,10 @@ public:
     // "new-window" action), where it has one: true when asked. The answer does not wait for the window.
     // Without such a command (the default) false: the caller launches the application again instead.
     virtual bool openNewWindowByCommand(const RunningApplication&) { return false; }
+    // What starts the application again where no installed bundle does (a program without a desktop entry,
+    // started from a terminal): its command line, the program first. Empty for one with a bundle, or where
+    // the platform cannot tell (the default).
+    virtual std::vector<std::string> launchCommand(const RunningApplication&) const { return {}; }
     // Switches this process between an agent (accessory: no Dock tile, no menu bar of its own) and an
     // ordinary application (regular), so that a window of ours can come to the front. Platforms without the
     // distinction ignore it.

@@ -60,10 +60,12 @@ std::unique_ptr<LaunchSessions> AppRuntime::makeLaunchSessions(const Services& s
                                  .scheduler = scheduler_,
                                  .workspace = services.inventory.workspace,
                                  .processes = services.inventory.processes,
-                                 .systemLog = services.inventory.systemLog},
+                                 .systemLog = services.inventory.systemLog,
+                                 .launcher = services.launcher},
         LaunchSessions::Hooks{.trace = std::move(trace),
                               .published = [this]() -> const VuzeSnapshot& { return snapshot(); },
-                              .bundleIDsChanged = [this] { Q_EMIT launchingBundleIDsChanged(); }});
+                              .bundleIDsChanged = [this] { Q_EMIT launchingBundleIDsChanged(); },
+                              .launchCommand = services.launchCommand});
 }
 
 std::unique_ptr<IntentExecution> AppRuntime::makeIntentExecution(const Services& services) {

@@ -27,6 +27,7 @@ namespace wrenfold {
 namespace platform {
 class DispatchQueue;
 class Paths;
+class ProcessLauncher;
 } // namespace platform
 class AppTracker;
 class ClickLatencyTrace;
@@ -57,6 +58,9 @@ public:
         HoverTrace* hoverTrace = nullptr;
         // Opens a new Finder window when Finder is activated without one; runs on the window-action queue.
         std::function<void()> openFinderWindow = {};
+        // Start a kept program without a bundle: what starts it, and the command line kept for it.
+        platform::ProcessLauncher* launcher = nullptr;
+        std::function<std::vector<std::string>(const std::string& bundleID)> launchCommand = {};
     };
 
     // Under this program's bundle identifier, like every queue label it owns.

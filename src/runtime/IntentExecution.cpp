@@ -5,6 +5,7 @@
 #include "model/LifecycleActionPlanner.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
+#include "platform/Processes.h"
 #include "platform/Workspace.h"
 #include "runtime/DebugRuntimeState.h"
 #include "runtime/WholeMilliseconds.h"
@@ -71,6 +72,8 @@ void IntentExecution::performIntent(UserIntentAction action, const WindowID& win
         const bool grace = request.windowID && effectiveStatus(*request.windowID) == WindowStatus::minimized;
         recordOptimisticState(request.kind, request.windowID, grace);
         intentPipeline_.begin(windowID, request.kind);
+        if (request.kind == ActionKind::quitApp && recordPtr)
+            quitPidsByWindowID_.insert_or_assign(windowID.rawValue, recordPtr->pid);
         mirrorFeedbackEntries();
         updateFeedbackTimer();
         dispatchPlannedAction(request, intent);
@@ -135,12 +138,29 @@ void IntentExecution::predictActiveHandoff(const WindowID& windowID) {
 // ---- Feedback
 
 void IntentExecution::feedbackTick() {
-    intentPipeline_.reconcileFeedback(services_.published.windows, services_.published.orderedWindowIDs);
+    intentPipeline_.reconcileFeedback(services_.published.windows, services_.published.orderedWindowIDs,
+                                      windowsOfEndedQuits());
     mirrorFeedbackEntries();
     const auto now = services_.clock.uptime();
     pruneOptimisticStates(now);
     settleHolds_.flush(now);
     updateFeedbackTimer();
+}
+
+// The windows of the quits still pending whose process has ended; the pids of quits settled or replaced go.
+std::set<std::string> IntentExecution::windowsOfEndedQuits() {
+    const auto& entries = intentPipeline_.feedbackState().entriesByWindowID;
+    std::erase_if(quitPidsByWindowID_, [&](const auto& quit) {
+        const auto entry = entries.find(quit.first);
+        return entry == entries.end() || entry->second.action != UserIntentAction::quit ||
+               entry->second.phase != IntentFeedbackState::FeedbackPhase::pending;
+    });
+    std::set<std::string> ended;
+    for (const auto& [windowID, pid] : quitPidsByWindowID_) {
+        if (!services_.processes.isAlive(pid))
+            ended.insert(windowID);
+    }
+    return ended;
 }
 
 void IntentExecution::updateFeedbackTimer() {

@@ -15,8 +15,10 @@
 #include "runtime/RuntimeSwitches.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace wrenfold {
@@ -110,6 +112,7 @@ private:
     void cancelHeldAction(const WindowID& windowID, UserIntentAction incomingAction);
     void sendPlannedAction(const PlatformActionRequest& request, const UserIntent& intent);
     void completePlannedAction(const WindowID& intentWindowID, ActionKind kind, bool succeeded);
+    std::set<std::string> windowsOfEndedQuits();
 
     Services services_;
     Hooks hooks_;
@@ -117,6 +120,8 @@ private:
     IntentPipeline intentPipeline_;
     PlatformActionExecutor actionExecutor_;
     OptimisticStates optimisticStatesByWindowID_;
+    // The process each pending quit was sent to, by the window it was chosen on.
+    std::map<std::string, platform::Pid> quitPidsByWindowID_;
     platform::TimerHandle feedbackTimer_;
     MinimizeSettleHolds settleHolds_;
     // Held with the queue's tasks, which may outlast the runtime.

@@ -3,6 +3,7 @@
 #include "model/AppLaunchTargetDecision.h"
 #include "model/StripItem.h"
 #include "platform/Clock.h"
+#include "platform/ProcessLauncher.h"
 
 #include <nlohmann/json.hpp>
 
@@ -133,6 +134,10 @@ bool LaunchSessions::launch(const std::string& bundleID) {
         candidate = AppLaunchTargetDecision::choose(all, preferred);
     }
     if (!candidate) {
+        if (services_.launcher && hooks_.launchCommand) {
+            if (const auto command = hooks_.launchCommand(bundleID); !command.empty())
+                return launchByCommand(bundleID, command);
+        }
         logger_.error("launch rejected: app URL missing bundleID={}", {platform::pub(bundleID)});
         trace("REJECT bid=" + bundleID + " reason=no-app-url");
         return false;
@@ -152,6 +157,20 @@ bool LaunchSessions::launch(const std::string& bundleID) {
            .url = candidate->url,
            .target = target,
            .declaresNoWindow = candidate->declaresNoWindow});
+    return true;
+}
+
+bool LaunchSessions::launchByCommand(const std::string& bundleID, const std::vector<std::string>& command) {
+    if (bundleIDs_.contains(bundleID)) {
+        trace("REJECT bid=" + bundleID + " reason=session-active");
+        return false;
+    }
+    if (!services_.launcher->startDetached(command.front(), {command.begin() + 1, command.end()})) {
+        logger_.error("launch failed: the command of bundleID={} did not start", {platform::pub(bundleID)});
+        trace("REJECT bid=" + bundleID + " reason=command-failed");
+        return false;
+    }
+    begin({.bundleID = bundleID, .url = {}, .target = quotedPath(command.front())});
     return true;
 }
 
@@ -182,6 +201,9 @@ void LaunchSessions::begin(const Launch& launch) {
             services_.scheduler.after(startedAt + checkpoint - services_.clock.uptime(), evaluateLater));
     tasks->push_back(services_.scheduler.after(LaunchGateDecision::kTimeout, evaluateLater));
 
+    // A program started from its command line has no open to wait for: its windows end the session.
+    if (launch.url.empty())
+        return;
     services_.workspace.openApplication(
         launch.url, platform::OpenConfiguration{},
         owner.guard([this, bundleID, token, target = launch.target](

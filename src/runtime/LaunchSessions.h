@@ -24,6 +24,7 @@ namespace wrenfold {
 
 namespace platform {
 class Clock;
+class ProcessLauncher;
 } // namespace platform
 
 // The runtime's launch sessions: each follows one launch from the open request until the application shows a
@@ -40,6 +41,8 @@ public:
         platform::Workspace& workspace;
         const platform::Processes& processes;
         platform::SystemLog& systemLog;
+        // Starts a program without a bundle from its command line; without it such a program cannot start.
+        platform::ProcessLauncher* launcher = nullptr;
     };
 
     struct Hooks {
@@ -49,13 +52,16 @@ public:
         std::function<const VuzeSnapshot&()> published;
         // The set of bundles being launched changed.
         std::function<void()> bundleIDsChanged;
+        // The command line that starts a kept program without a bundle, program first; empty when none.
+        std::function<std::vector<std::string>(const std::string& bundleID)> launchCommand = {};
     };
 
     LaunchSessions(Services services, Hooks hooks);
 
     const std::set<std::string>& bundleIDs() const { return bundleIDs_; }
-    // Opens the application, or reopens a running windowless instance; false when the request was rejected
-    // (no application for the bundle, or a launch of it already under way).
+    // Opens the application (a program without a bundle from its kept command line), or reopens a running
+    // windowless instance; false when the request was rejected (nothing to start for the bundle, a command
+    // that did not start, or a launch of it already under way).
     bool launch(const std::string& bundleID);
     // Every session judged against a snapshot just published, in ascending order of bundle identifier.
     void reevaluate(const VuzeSnapshot& snapshot);
@@ -70,6 +76,7 @@ private:
         std::string target;
         bool declaresNoWindow = false;
     };
+    bool launchByCommand(const std::string& bundleID, const std::vector<std::string>& command);
 
     // A location as the trace quotes it, and an application's activation policy as the trace names it.
     static std::string quotedPath(const std::filesystem::path& path);

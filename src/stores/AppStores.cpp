@@ -12,6 +12,7 @@
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/GlobalHotKeyShortcut.h"
 #include "stores/KeptAppStore.h"
+#include "stores/KeptLaunchCommands.h"
 #include "stores/LauncherBadgeReader.h"
 #include "stores/MessagingAppStore.h"
 #include "stores/RunningApplicationStore.h"
@@ -40,6 +41,8 @@ AppStores::AppStores(Services services)
           *badgeReaderQueue_, services.scheduler, services.clock, services.log,
           BadgeSwitches::fromEnvironment(services.environment))),
       kept_(std::make_unique<KeptAppStore>(services.defaults, services.log)),
+      keptLaunchCommands_(
+          std::make_unique<KeptLaunchCommands>(services.defaults, services.workspace, *kept_, services.log)),
       drawerOrder_(std::make_unique<DrawerOrderStore>(services.defaults)),
       settings_(std::make_unique<AppSettingsStore>(services.defaults)),
       running_(std::make_unique<RunningApplicationStore>(

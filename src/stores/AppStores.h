@@ -31,6 +31,7 @@ class DrawerOrderStore;
 class DrawerStore;
 class GlobalHotKeyMonitor;
 class KeptAppStore;
+class KeptLaunchCommands;
 class MessagingAppStore;
 class RunningApplicationStore;
 class StripOrderStore;
@@ -74,6 +75,7 @@ public:
     MessagingAppStore& messaging() { return *messaging_; }
     BadgeStore& badges() { return *badges_; }
     KeptAppStore& kept() { return *kept_; }
+    const KeptLaunchCommands& keptLaunchCommands() const { return *keptLaunchCommands_; }
     DrawerOrderStore& drawerOrder() { return *drawerOrder_; }
     AppSettingsStore& settings() { return *settings_; }
     RunningApplicationStore& running() { return *running_; }
@@ -105,6 +107,7 @@ private:
     std::shared_ptr<platform::DispatchQueue> badgeReaderQueue_;
     std::unique_ptr<BadgeStore> badges_;
     std::unique_ptr<KeptAppStore> kept_;
+    std::unique_ptr<KeptLaunchCommands> keptLaunchCommands_;
     std::unique_ptr<StripOrderStore> stripOrder_;
     std::unique_ptr<DrawerOrderStore> drawerOrder_;
     std::unique_ptr<AppSettingsStore> settings_;

@@ -1,5 +1,7 @@
 #include "trash/TrashAndShelfAssembly.h"
 
+#include "platform/FileListing.h"
+
 #include "appearance/ColorSchemeChoice.h"
 #include "appearance/VuzeThemeTokens.h"
 #include "chips/ClosureMenuItem.h"
@@ -12,6 +14,7 @@
 #include "platform/DesktopRoles.h"
 #include "platform/DispatchQueue.h"
 #include "platform/FileIcons.h"
+#include "platform/FileListing.h"
 #include "platform/FileNames.h"
 #include "platform/FileOpener.h"
 #include "platform/Paths.h"
@@ -43,6 +46,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <set>
 
@@ -369,7 +373,16 @@ QWidget* TrashAndShelfAssembly::makeShelfGridView(const StackPopupGridRequest& r
         GridPopupView::Callbacks{
             .onTap =
                 [this, token, closePopup, openFailed = request.openFailed](const GridPopupCell& cell) {
-                    if (token.isAlive() && services_.fileOpener &&
+                    if (!token.isAlive())
+                        return;
+                    // Moved or deleted since the pop-up opened: said in the user's words, never as the file
+                    // layer's error, with the offer to take it off the shelf.
+                    if (const auto status = platform::fileItemStatus(cell.location);
+                        !status && (status.error().value() == ENOENT || status.error().value() == ENOTDIR)) {
+                        askToRemoveMissingShelfItem(cell.location);
+                        return;
+                    }
+                    if (services_.fileOpener &&
                         !openItem(*services_.fileOpener, cell.location, cell.isDirectory)) {
                         openFailed(cell.location);
                         return;
@@ -426,6 +439,14 @@ QWidget* TrashAndShelfAssembly::makeShelfGridView(const StackPopupGridRequest& r
     // Gone items are pruned first; a prune that changed nothing still has the items read.
     shelf.prune([reload](bool) { reload(); });
     return inChrome(view, request);
+}
+
+void TrashAndShelfAssembly::askToRemoveMissingShelfItem(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string message = "“" + name + "” can’t be found.";
+    const std::string informative = "It was moved or deleted since it was put on the shelf.";
+    if (services_.confirmAlert && services_.confirmAlert(message, informative, "Remove from Shelf"))
+        shelfStore().remove(path);
 }
 
 void TrashAndShelfAssembly::loadPopupImages(GridPopupView& popup, bool withThumbnails) {

@@ -137,6 +137,8 @@ public:
 private:
     // Fetches the file icons (and, for the shelf, thumbnails) of the pop-up's items on a queue.
     void loadPopupImages(GridPopupView& popup, bool withThumbnails);
+    // A shelf item whose file is gone: says so and offers to take it off the shelf.
+    void askToRemoveMissingShelfItem(const std::string& path);
     void showPopupMenu(const MenuModel& menu, QPoint global);
 
     Services services_;

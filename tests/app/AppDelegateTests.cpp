@@ -348,6 +348,36 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
     EXPECT_EQ(app.strips().chipMenu(launcher)->titles().front(), "Open");
 }
 
+// An application that quits takes its windows out of the inventory at once: its quit is a success, and one
+// that keeps running past the wait (it ignores the request) is the failure.
+TEST_F(AppDelegateTest, QuitAppIsASuccessOnceTheApplicationEnds) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    const auto stubborn =
+        desktop.launchApplication({.bundleIdentifier = "com.example.stubborn", .ignoresTerminate = true});
+    open(stubborn, "Unsaved");
+    auto& app = launched();
+    StripHostContext context;
+    context.stripSurfaceID = "strip-test";
+    auto strip = app.strips().makeStripView(context);
+    const auto quit = [&](const std::string& title) {
+        strip->rebuild();
+        const auto chip = std::ranges::find_if(
+            strip->chips(), [&](const StripChip& c) { return c.window && c.window->item->title == title; });
+        ASSERT_NE(chip, strip->chips().end()) << title;
+        app.strips().chipMenu(*chip)->item("Quit App")->invoke();
+    };
+    quit("Notes");
+    run(5.0);
+    EXPECT_FALSE(desktop.processes().isAlive(editor));
+    EXPECT_EQ(logLines("intent-pipeline", "action=quit \u2192 success"), 1u);
+    EXPECT_EQ(logLines("intent-pipeline", "action=quit \u2192 failure"), 0u);
+
+    quit("Unsaved");
+    run(5.0);
+    EXPECT_EQ(logLines("intent-pipeline", "action=quit \u2192 failure"), 1u);
+}
+
 TEST_F(AppDelegateTest, AKeptChipsLaunchIsTracedWhenTheLaunchTraceIsOn) {
     platform.environment.set("VUZE_LAUNCH_TRACE", "1");
     install("com.example.mail");

@@ -103,6 +103,16 @@ struct AppDelegateTrashTest : testing::DelegateDesktopTest {
         ASSERT_TRUE(zone);
         clickChip(app, zone->entryID);
     }
+    // Clicks a cell of a pop-up's grid: a press and its release.
+    static void clickCell(GridPopupView& grid, std::size_t index) {
+        const QPointF centre = grid.content().cellFrame(index).center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, QPointF(), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&grid, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, QPointF(), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&grid, &release);
+    }
     // The Trash chip as the strip draws it now.
     QImage trashChipPixels(AppDelegate& app) {
         const platform::Rect& f = strip(app)->frames().trashFrame;
@@ -516,13 +526,7 @@ TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpP
     EXPECT_EQ(carried->urls(), QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(kept.string()))});
 
     // A click opens the item and closes the pop-up.
-    const QPointF centre = grid(app)->content().cellFrame(0).center();
-    QMouseEvent press(QEvent::MouseButtonPress, centre, QPointF(), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(grid(app), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, QPointF(), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(grid(app), &release);
+    clickCell(*grid(app), 0);
     EXPECT_EQ(fileOpener.opened.back().file, kept);
     EXPECT_FALSE(popups(app).sessions().active());
     run(0.5);
@@ -548,6 +552,36 @@ TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpP
     delegate.reset();
     auto& again = startDelegate();
     EXPECT_EQ(again.trashAndShelf().shelfStore().itemPaths(), std::vector<std::string>{kept.string()});
+}
+
+// An item moved away while the shelf shows (dragged out to another folder) is not opened: the user is told
+// it is gone, in plain words, and may take it off the shelf.
+TEST_F(AppDelegateTrashTest, aShelfItemMovedAwayIsSaidToBeGoneAndCanBeRemoved) {
+    auto& app = startDelegate();
+    const auto report = makeFile("report.txt");
+    const auto notes = makeFile("notes.txt");
+    app.strips().commitStripDrop(StripDropRouting::Stash{}, {report.string(), notes.string()});
+    clickChip(app, StripChip::Kind::shelf);
+    run(0.5);
+    ASSERT_NE(grid(app), nullptr);
+    ASSERT_EQ(grid(app)->content().cells.size(), 2u);
+    std::filesystem::create_directory(home() / "Archive");
+    std::filesystem::rename(report, home() / "Archive" / "report.txt");
+    std::filesystem::rename(notes, home() / "Archive" / "notes.txt");
+    const auto openedBefore = fileOpener.opened.size();
+
+    // Kept when the user says so; removed when asked.
+    confirmAnswer = false;
+    clickCell(*grid(app), 0);
+    ASSERT_EQ(confirmations.size(), 1u);
+    EXPECT_EQ(confirmations.back(), "“report.txt” can’t be found.");
+    EXPECT_EQ(app.trashAndShelf().shelfStore().itemPaths().size(), 2u);
+    confirmAnswer = true;
+    clickCell(*grid(app), 0);
+    run(0.5);
+    EXPECT_EQ(app.trashAndShelf().shelfStore().itemPaths(), std::vector<std::string>{notes.string()});
+    EXPECT_EQ(fileOpener.opened.size(), openedBefore) << "nothing was asked to open a missing file";
+    EXPECT_TRUE(alerts.empty());
 }
 
 // The pop-up closes on a press anywhere outside it and its chip, on Escape, and when its chip is clicked

@@ -336,6 +336,9 @@ TEST_F(AppDelegateX11Test, CloseWindowAndQuitFromTheChipMenu) {
     EXPECT_TRUE(client->waitForExit());
     EXPECT_TRUE(waitUntil(
         [&] { return record(second) == nullptr && desktop->workspace().runningApplications().empty(); }));
+    // Its windows gone with it, the quit is a success, never a failure.
+    EXPECT_TRUE(waitUntil([&] { return logHas("action=quit \u2192 success"); }));
+    EXPECT_FALSE(logHas("action=quit \u2192 failure"));
 }
 
 TEST_F(AppDelegateX11Test, AFullScreenWindowHidesItsDisplaysStripUntilItLeavesFullScreen) {
@@ -473,6 +476,54 @@ TEST_F(AppDelegateX11Test, AWindowPassingForTheTaskbarSignalsNoOne) {
     EXPECT_EQ(::waitpid(bystander, nullptr, WNOHANG), 0) << "the named process was ended";
     EXPECT_TRUE(waitUntil([&] { return client->isMapped(window); })) << "the window was closed";
     EXPECT_FALSE(logHas("发现另一个Corvelle实例"));
+}
+
+// Another copy of the taskbar (one showing why it cannot run) has windows of its own: they are the taskbar's,
+// never an application's chip, whatever class they give.
+TEST_F(AppDelegateX11Test, AnotherCopysWindowIsNeverAChip) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const std::string display = server->display();
+    const pid_t copy = ::fork();
+    if (copy == 0) {
+        // This same program in another process: a window as a copy's guidance shows it.
+        ::close(pipeEnds[0]);
+        auto* c = xcb_connect(display.c_str(), nullptr);
+        const auto* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const xcb_window_t window = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 400, 300, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        constexpr char kClass[] = "wrenfold\0Wrenfold";
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            sizeof kClass, kClass);
+        constexpr char kTitle[] = "Move Wrenfold";
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            sizeof kTitle - 1, kTitle);
+        xcb_map_window(c, window);
+        xcb_flush(c);
+        [[maybe_unused]] const auto written = ::write(pipeEnds[1], &window, sizeof window);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    const auto endCopy = qScopeGuard([copy] {
+        ::kill(copy, SIGKILL);
+        ::waitpid(copy, nullptr, 0);
+    });
+    xcb_window_t guidance = XCB_NONE;
+    ASSERT_EQ(::read(pipeEnds[0], &guidance, sizeof guidance), static_cast<ssize_t>(sizeof guidance));
+    ::close(pipeEnds[0]);
+    const auto other = client->open("Wrenedit", "Notes");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto application = desktop->workspace().runningApplication(copy);
+        return application && application->bundleIdentifier == platform::kBundleIdentifier;
+    }));
+
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] { return chipOf(other) != nullptr; }));
+    pump(std::chrono::milliseconds(500));
+    EXPECT_EQ(chipOf(guidance), nullptr);
+    EXPECT_EQ(record(guidance), nullptr);
 }
 
 // The default show/hide shortcut, ⌥⇧⌘D, is Ctrl+Alt+Shift+D on this desktop.

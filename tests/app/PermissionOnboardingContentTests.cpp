@@ -54,7 +54,7 @@ TEST(PermissionOnboardingContent, EachPresentationHasItsHeadingAndButtons) {
          false},
         {PermissionPresentation::moveToApplications(AppInstallLocation::readOnlyVolume),
          "folder.badge.plus",
-         "Move Corvelle to Applications",
+         "Copy Corvelle to Your Home Folder",
          {Button::quit, Button::openApplicationsFolder},
          false},
     };
@@ -104,6 +104,19 @@ TEST(PermissionOnboardingContent, RecoveryResetTextAddsTheRestartNote) {
     EXPECT_TRUE(
         recovery.startsWith(first + QStringLiteral("\n\nIf simply turning the switch back on works")));
     EXPECT_TRUE(recovery.endsWith(u"maximizing them once puts them back."));
+}
+
+// A copy that cannot run says why and what to do in this desktop's words, never the other system's.
+TEST(PermissionOnboardingContent, TheGuidanceOfACopyThatCannotRunSpeaksOfThisDesktop) {
+    for (const auto location : {AppInstallLocation::readOnlyVolume, AppInstallLocation::appTranslocation}) {
+        const auto content =
+            PermissionOnboardingContent::of(PermissionPresentation::moveToApplications(location), 14);
+        for (const auto& text : {content.title, content.subtitle, content.body,
+                                 PermissionOnboardingContent::buttonTitle(Button::openApplicationsFolder)}) {
+            for (const char* word : {"macOS", "System Settings", "disk image", "Drag", "Applications folder"})
+                EXPECT_FALSE(text.contains(QString::fromUtf8(word))) << text.toStdString();
+        }
+    }
 }
 
 TEST(PermissionOnboardingContent, RelaunchFailureShowsItsMessageBeforeTheRetrySentence) {

@@ -473,6 +473,8 @@ TEST_F(StackPopupAppTest, TheFolderChipsMenuPreviewsItsContentsAndAddsAFolder) {
     ASSERT_NE(menu, nullptr);
     trigger(menu, QStringLiteral("Add Folder…"));
     EXPECT_TRUE(delegate->pinnedFolderStore().isPinned(documents.string()));
+    // The question started at home, not in the taskbar's working folder.
+    EXPECT_EQ(folderQuestionStarts, std::vector{platform.paths.home().string()});
 }
 
 // The grid's window reaches past its plate, over the chips below: it takes clicks only on its plate and

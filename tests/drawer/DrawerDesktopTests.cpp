@@ -288,6 +288,50 @@ TEST_F(DrawerDesktopTest, ApplicationsDraggedFromOutsideOpenGhostCellsThatTheirD
               (std::vector<std::string>{before, R"("clear")", before, R"("clear")", before, R"("land")"}));
 }
 
+// A drag resting on the capsule springs the drawer open; whatever it then drops on the drawer, taken or
+// refused, ends the drag there and the drawer stays open.
+TEST_F(DrawerDesktopTest, ADropOnADrawerTheDragSprangOpenLeavesItOpen) {
+    auto& app = start();
+    for (const auto* id : {"com.example.alpha", "com.example.new"})
+        install(id);
+    app.drawerStore().add("com.example.alpha");
+    app.keptAppStore().add("com.example.alpha");
+    const auto mime = [](const QString& path) {
+        auto data = std::make_unique<QMimeData>();
+        data->setUrls({QUrl::fromLocalFile(path)});
+        return data;
+    };
+    for (const QString& dropped :
+         {QStringLiteral("/home/me/notes.txt"), QStringLiteral("/Applications/com.example.new.app")}) {
+        SCOPED_TRACE(dropped.toStdString());
+        ASSERT_FALSE(unit().drawerWantsOpen());
+        auto& capsule = this->capsule();
+        capsule.resize(94, 94);
+        const auto carried = mime(QStringLiteral("/Applications/com.example.new.app"));
+        QDragEnterEvent rest(QPoint(47, 47), Qt::CopyAction, carried.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&capsule, &rest);
+        run(0.6);
+        ASSERT_TRUE(unit().drawerWantsOpen()) << "sprung open";
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(&capsule, &leave);
+
+        auto& drawer = drawerGrid();
+        StackPopupChrome& plate = *drawer.chrome();
+        const QPoint onPlate =
+            drawer.mapTo(&plate, drawer.cellFrames().at("com.example.alpha").center()).toPoint();
+        const auto data = mime(dropped);
+        QDragEnterEvent enter(onPlate, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&plate, &enter);
+        QDropEvent drop(onPlate, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&plate, &drop);
+        run(1.0);
+        EXPECT_TRUE(unit().drawerWantsOpen());
+        unit().toggleDrawer();
+        run(0.5);
+    }
+    EXPECT_TRUE(std::ranges::count(app.drawerStore().bundleIDs(), "com.example.new") == 1);
+}
+
 TEST_F(DrawerDesktopTest, ApplicationsDroppedOnTheCapsuleEnterAtTheFrontAndOthersAreRefused) {
     auto& app = start();
     install("com.example.alpha");

@@ -1,11 +1,14 @@
 #include "StripDesktopFixture.h"
 
+#include "chips/ClosureMenuItem.h"
 #include "model/StripProjectionRegistry.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/DesktopRoles.h"
 #include "runtime/AppRuntime.h"
 #include "stores/KeptAppStore.h"
+#include "stores/KeptLaunchCommands.h"
 #include "strip/StripFrameBox.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +76,83 @@ TEST_F(Main, AKeptApplicationsLauncherChipOpensIt) {
     EXPECT_EQ(workspace.runningApplications("com.example.player").size(), 1u);
     EXPECT_TRUE(chip("app-com.example.player").isRunning);
     EXPECT_FALSE(view.isChipPressed("app-com.example.player"));
+}
+
+// On a desktop whose file manager starts when asked, its kept chip is the launcher chip again once the
+// program ends: not running, offering to open it rather than the running program's commands.
+TEST_F(Main, AKeptFileManagerThatEndsIsItsLauncherChipAgain) {
+    auto roles = platform::DesktopRoles::simulated();
+    roles.fileManagerAlwaysRuns = false;
+    platform::setDesktopRoles(roles);
+    struct RolesRestored {
+        ~RolesRestored() { platform::setDesktopRoles(platform::DesktopRoles::simulated()); }
+    } restored;
+    const std::string files = platform::fileManagerBundleIdentifier();
+    install(files);
+    withMenuServices = true;
+    startStrip();
+    delegate->keptAppStore().add(files);
+    const std::string id = "app-" + files;
+    ASSERT_EQ(chip(id).kind, StripChip::Kind::launcher);
+    EXPECT_FALSE(chip(id).isRunning);
+
+    click(id);
+    run(1.0);
+    const auto running = workspace.runningApplications(files);
+    ASSERT_EQ(running.size(), 1u);
+    const auto folder = open(running.front().pid, "Documents");
+    run(1.0);
+    ASSERT_TRUE(chip(chipOf(folder)).window);
+
+    desktop.quitApplication(running.front().pid);
+    run(6.0);
+    EXPECT_EQ(chip(id).kind, StripChip::Kind::launcher);
+    EXPECT_FALSE(chip(id).isRunning);
+    EXPECT_EQ(std::ranges::count_if(strip->chips(), [](const StripChip& c) { return c.window.has_value(); }),
+              0);
+    const auto menu = delegate->strips().chipMenu(chip(id));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->titles().front(), "Open");
+    for (const char* stale : {"Go to Folder\u2026", "Connect to Server\u2026", "Hide", "Quit App"})
+        EXPECT_EQ(menu->item(stale), nullptr) << stale;
+}
+
+// A program without a desktop entry is kept with the command line that started it, and its kept chip starts
+// it from there; a program nothing could start again is not offered to be kept.
+TEST_F(Main, AProgramWithoutAnEntryIsKeptWithItsCommandLineAndStartedFromIt) {
+    const auto calculator = desktop.launchApplication(
+        {.bundleIdentifier = "x11.xcalc", .localizedName = "xcalc", .commandLine = {"xcalc", "-rpn"}});
+    const auto window = open(calculator, "Calculator");
+    const auto eyes = open(desktop.launchApplication({.bundleIdentifier = "x11.xeyes"}), "Eyes");
+    withMenuServices = true;
+    startStrip();
+    run(1.0);
+    std::optional<MenuModel> menu;
+    const auto keepRow = [&](platform::WindowNumber number) -> const ClosureMenuItem* {
+        menu = delegate->strips().chipMenu(chip(chipOf(number)));
+        return menu ? menu->item("Keep in Vuze") : nullptr;
+    };
+    EXPECT_EQ(keepRow(eyes), nullptr);
+    const auto* keep = keepRow(window);
+    ASSERT_NE(keep, nullptr);
+    keep->invoke();
+    ASSERT_TRUE(delegate->keptAppStore().contains("x11.xcalc"));
+    const auto stored = platform.defaults.dictionaryForKey(KeptLaunchCommands::kKey);
+    ASSERT_TRUE(stored && stored->contains("x11.xcalc"));
+
+    desktop.quitApplication(calculator);
+    run(6.0);
+    ASSERT_EQ(chip("app-x11.xcalc").kind, StripChip::Kind::launcher);
+    click("app-x11.xcalc");
+    run(0.5);
+    EXPECT_EQ(processLauncher.launches,
+              (std::vector<platform::SimProcessLauncher::Launch>{{"xcalc", {"-rpn"}}}));
+    EXPECT_TRUE(chip("app-x11.xcalc").isLaunching);
+    EXPECT_EQ(platform.log.count("launch rejected"), 0u);
+
+    // Kept no longer, its command goes with it.
+    delegate->keptAppStore().remove("x11.xcalc");
+    EXPECT_FALSE(platform.defaults.dictionaryForKey(KeptLaunchCommands::kKey)->contains("x11.xcalc"));
 }
 
 TEST_F(Main, ARunningLauncherChipWithoutWindowsUnhidesAndReopensItsApplication) {

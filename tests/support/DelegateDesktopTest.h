@@ -16,6 +16,7 @@
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimPointerState.h"
+#include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimProgramCopies.h"
 #include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreens.h"
@@ -41,6 +42,8 @@ struct DelegateDesktopTest : SimDesktopTest {
     platform::SimUpdateFramework updateFramework;
     platform::SimAllocatorPages allocatorPages;
     platform::RecordingSound sound;
+    // What the delegate started from command lines.
+    platform::SimProcessLauncher processLauncher;
     platform::SimSessionEvents sessionEvents;
     // The desktop's settings (XSETTINGS), and its display preferences when a test gives them.
     platform::SimDesktopSettings desktopSettings;
@@ -54,6 +57,8 @@ struct DelegateDesktopTest : SimDesktopTest {
     bool confirmAnswer = true;
     // The folder the user picks when asked for one; none: the question is cancelled.
     std::optional<std::string> chosenFolder;
+    // Where each question for a folder started.
+    std::vector<std::string> folderQuestionStarts;
     // The desktop theme's light or dark choice, which a test turns.
     platform::SimDesktopAppearance desktopAppearance;
     // A real reader of the desktop's choice in its place, when a test gives one.
@@ -129,6 +134,7 @@ struct DelegateDesktopTest : SimDesktopTest {
             .eventTaps = &eventTaps,
             .updates = &updateFramework,
             .appIcons = &appIcons,
+            .launcher = &processLauncher,
             .confirmAlert =
                 [this](const std::string& message, const std::string&, const std::string&) {
                     confirmations.push_back(message);
@@ -136,7 +142,11 @@ struct DelegateDesktopTest : SimDesktopTest {
                 },
             .desktopAppearance = desktopAppearanceSource ? desktopAppearanceSource : &desktopAppearance,
             .hasNativeVuze = hasNativeVuze,
-            .chooseFolder = [this] { return chosenFolder; },
+            .chooseFolder =
+                [this](const std::string& start) {
+                    folderQuestionStarts.push_back(start);
+                    return chosenFolder;
+                },
             .allocatorPages = &allocatorPages,
             .programCopies = &programCopies,
             .launcherBadges = launcherBadges,

@@ -97,6 +97,13 @@ std::vector<RunningApplication> SimDesktop::WorkspaceService::runningApplication
     return list;
 }
 
+std::vector<std::string>
+SimDesktop::WorkspaceService::launchCommand(const RunningApplication& application) const {
+    std::lock_guard lock(world_.mutex);
+    const auto* record = live(application);
+    return record ? record->commandLine : std::vector<std::string>{};
+}
+
 std::optional<RunningApplication> SimDesktop::WorkspaceService::runningApplication(Pid pid) const {
     std::lock_guard lock(world_.mutex);
     if (const auto* app = world_.application(pid))

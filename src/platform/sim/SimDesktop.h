@@ -100,6 +100,8 @@ public:
         TimeInterval latency = 0;
         // Terminate requests are accepted but the application stays (an unsaved document, say).
         bool ignoresTerminate = false;
+        // A program without a bundle: the command line that started it.
+        std::vector<std::string> commandLine{};
     };
     // Starts the process and its application; posts didLaunchApplication. Returns the pid.
     Pid launchApplication(ApplicationSpec desc);

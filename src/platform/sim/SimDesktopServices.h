@@ -92,6 +92,7 @@ public:
     bool forceTerminate(const RunningApplication& application) override;
     bool activate(const RunningApplication& application, unsigned options) override;
     void setOwnActivationPolicy(ActivationPolicy policy) override;
+    std::vector<std::string> launchCommand(const RunningApplication& application) const override;
     void openApplication(
         const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
         std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) override;

@@ -345,6 +345,7 @@ Pid SimDesktop::World::launch(const ApplicationSpec& desc) {
     app.latency = desc.latency;
     app.hung = !std::isfinite(desc.latency);
     app.ignoresTerminate = desc.ignoresTerminate;
+    app.commandLine = desc.commandLine;
     applicationIndex.insert_or_assign(pid, applications.size());
     applications.push_back(app);
     postWorkspace(WorkspaceEvent::didLaunchApplication, snapshot(app));

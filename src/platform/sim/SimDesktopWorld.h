@@ -58,6 +58,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
         TimeInterval latency = 0;
         bool hung = false;
         bool ignoresTerminate = false;
+        std::vector<std::string> commandLine;
         std::uint64_t focused = 0; // the focused window's serial, 0: none
     };
     // The flags sit together after the number, and the snap-back frame's flag with them: a desktop of

@@ -30,27 +30,42 @@ constexpr CharacterSet kUnknown{nullptr, false};
 // ESC - F: a 96-character set for the right half.
 CharacterSet ninetySixSet(char final) {
     switch (final) {
-    case 'A': return kLatin1;
-    case 'B': return {"ISO-8859-2"};
-    case 'C': return {"ISO-8859-3"};
-    case 'D': return {"ISO-8859-4"};
-    case 'F': return {"ISO-8859-7"};
-    case 'G': return {"ISO-8859-6"};
-    case 'H': return {"ISO-8859-8"};
-    case 'L': return {"ISO-8859-5"};
-    case 'M': return {"ISO-8859-9"};
-    case 'b': return {"ISO-8859-15"};
-    default: return kUnknown;
+    case 'A':
+        return kLatin1;
+    case 'B':
+        return {"ISO-8859-2"};
+    case 'C':
+        return {"ISO-8859-3"};
+    case 'D':
+        return {"ISO-8859-4"};
+    case 'F':
+        return {"ISO-8859-7"};
+    case 'G':
+        return {"ISO-8859-6"};
+    case 'H':
+        return {"ISO-8859-8"};
+    case 'L':
+        return {"ISO-8859-5"};
+    case 'M':
+        return {"ISO-8859-9"};
+    case 'b':
+        return {"ISO-8859-15"};
+    default:
+        return kUnknown;
     }
 }
 
 // ESC $ ( F or ESC $ ) F: a two-byte set, read in its EUC form.
 CharacterSet twoByteSet(char final) {
     switch (final) {
-    case 'A': return {"EUC-CN"};
-    case 'B': return {"EUC-JP"};
-    case 'C': return {"EUC-KR"};
-    default: return kUnknown;
+    case 'A':
+        return {"EUC-CN"};
+    case 'B':
+        return {"EUC-JP"};
+    case 'C':
+        return {"EUC-KR"};
+    default:
+        return kUnknown;
     }
 }
 

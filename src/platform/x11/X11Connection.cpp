@@ -761,7 +761,8 @@ X11Connection::collectTitles(const std::vector<TitleRequests>& cookies) {
         const bool gone = netNameError || wmNameError;
         std::free(netNameError);
         std::free(wmNameError);
-        titles.push_back(gone ? std::nullopt : std::optional(titleOf(netName.get(), wmName.get(), atoms_.compoundText)));
+        titles.push_back(gone ? std::nullopt
+                              : std::optional(titleOf(netName.get(), wmName.get(), atoms_.compoundText)));
     }
     return titles;
 }

@@ -33,7 +33,7 @@ struct ExtraAtoms {
     xcb_atom_t wmClientMachine = XCB_NONE;
     xcb_atom_t windowOpacity = XCB_NONE;
     xcb_atom_t compoundText = XCB_NONE; // a type of WM_NAME
-    xcb_atom_t wake = XCB_NONE; // our own: wakes the event reader when it is to stop
+    xcb_atom_t wake = XCB_NONE;         // our own: wakes the event reader when it is to stop
 };
 
 // What a batch of events asks the server about, read together (X11Connection::readChanges).

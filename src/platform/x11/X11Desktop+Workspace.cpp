@@ -289,6 +289,15 @@ void X11Desktop::WorkspaceService::openApplication(
     state_.launches.push_back(std::move(launch));
 }
 
+std::vector<std::string>
+X11Desktop::WorkspaceService::launchCommand(const RunningApplication& application) const {
+    std::lock_guard lock(state_.mutex);
+    const auto* app = state_.application(application.pid);
+    if (!app || app->info.instance != application.instance)
+        return {};
+    return app->commandLine;
+}
+
 std::optional<std::filesystem::path>
 X11Desktop::WorkspaceService::urlForApplication(std::string_view bundleIdentifier) const {
     if (!state_.services.applications)

@@ -1,3 +1,4 @@
+#include "platform/BundleIdentifiers.h"
 #include "platform/DesktopApplicationMatching.h"
 #include "platform/ui/ScreenCoordinates.h"
 #include "platform/x11/X11DesktopState.h"
@@ -1076,18 +1077,24 @@ void X11Desktop::State::identify(Application& app, const WindowFacts& facts,
                                     .executable = info.executableURL,
                                     .commandLine = process.commandLine,
                                     .sandboxApplicationId = process.sandboxApplicationId};
+    // Another copy of this program (one showing why it cannot run, say) is the taskbar too, never an
+    // application of the user's: proved by its executable, not by what its windows claim.
+    const bool anotherCopy = !facts.remote && services.signals && services.signals->runsThisProgram(pid);
     std::optional<DesktopApplication> entry;
-    if (services.applications)
+    if (services.applications && !anotherCopy)
         entry = services.applications->match(hints);
     info.localizedName.reset();
     info.bundleURL.reset();
-    if (entry) {
+    if (anotherCopy) {
+        info.bundleIdentifier = std::string(kBundleIdentifier);
+    } else if (entry) {
         info.bundleIdentifier = entry->id;
         info.localizedName = entry->name;
         info.bundleURL = entry->path;
     } else {
         // The matcher's own fallback, so the identifier is the same wherever it is made.
         info.bundleIdentifier = fallbackApplicationIdentifier(hints);
+        app.commandLine = process.commandLine;
         if (!facts.className.empty())
             info.localizedName = facts.className;
         else if (info.executableURL)

@@ -44,6 +44,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
         // The rank of the window it was named after; nothing once that window's facts changed, so it is named
         // again from its windows.
         std::optional<NamingRank> naming;
+        // What started it, as /proc said when it was admitted: kept only for a program without an entry.
+        std::vector<std::string> commandLine;
     };
     struct ObserverRecord {
         Pid pid = 0;
@@ -464,6 +466,8 @@ public:
     bool activate(const RunningApplication& application, unsigned options) override;
     // The "new-window" action of the application's desktop entry, run on the main thread.
     bool openNewWindowByCommand(const RunningApplication& application) override;
+    // The command line of a program without a desktop entry.
+    std::vector<std::string> launchCommand(const RunningApplication& application) const override;
     void openApplication(
         const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
         std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) override;

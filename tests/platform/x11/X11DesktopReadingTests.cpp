@@ -130,8 +130,11 @@ TEST_F(X11DesktopReadingTest, AWindowLackingItsNetTitleGetsItsOlderTitle) {
         {"both titles", "Net title", "Old title", "Net title"},
         {"WM_NAME alone, Latin-1", {}, "Caf\xe9", "Caf\xc3\xa9"},
         // xterm's title when it holds a character Latin-1 lacks: the character in a UTF-8 segment.
-        {"WM_NAME alone, compound text", {}, "Report \x1b%G\xe2\x80\x94\x1b%@ Caf\xe9",
-         "Report \xe2\x80\x94 Caf\xc3\xa9", compoundText},
+        {"WM_NAME alone, compound text",
+         {},
+         "Report \x1b%G\xe2\x80\x94\x1b%@ Caf\xe9",
+         "Report \xe2\x80\x94 Caf\xc3\xa9",
+         compoundText},
         {"an empty _NET_WM_NAME", "", "Old title", ""},
         {"no title", {}, {}, {}},
     };
