@@ -904,6 +904,7 @@ TEST_F(AppDelegateX11Test, TheFullScreenKeysStillPredictAfterTheWindowWasMinimiz
     ASSERT_TRUE(waitUntil([&] { return !client->isMapped(window) && minimized(window) == true; }));
     client->send("activate " + std::to_string(window));
     ASSERT_TRUE(waitUntil([&] { return client->isMapped(window) && minimized(window) == false; }));
+    ASSERT_TRUE(waitUntil(knowsWindow));
 
     client->send("keys ffc8");
     EXPECT_TRUE(waitUntil([&] { return !unit.dockPanel()->isVisible(); }));
