@@ -167,6 +167,7 @@ void FullscreenIntentMonitor::stop() {
     ++cacheGeneration_;
     refreshCoalescer_.reset();
     spacedSnapshotRead_.cancel();
+    candidateRecheck_.cancel();
     state_->setSnapshot(std::nullopt);
     state_->setSpaceLayouts(std::nullopt, true);
     observations_.clear();
@@ -520,8 +521,19 @@ void FullscreenIntentMonitor::completeSnapshotRead(std::uint64_t token, Pid pid,
         if (result) {
             // A focused window that is no candidate now is still followed: its return (restored, moved back
             // on screen) reads it again.
+            const bool newlyFollowed = focusedWindowID_ != result->windowID;
             observeFocusedWindow(result->element, result->windowID);
             const auto& candidate = result->candidate;
+            // Its notifications are registered on another queue and may come after its return: a window
+            // newly followed that is no candidate is read once more a moment later.
+            if (candidate)
+                candidateRecheck_.cancel();
+            else if (newlyFollowed)
+                candidateRecheck_ =
+                    services_.scheduler.after(kCandidateRecheck, lifetime_.token().guard([this] {
+                        invalidateSnapshot();
+                        scheduleSnapshotRefresh();
+                    }));
             state_->setSnapshot(
                 candidate ? std::optional(FullscreenIntentSnapshot{
                                 cacheGeneration, result->pid, result->windowID, candidate->buttonFrame,

@@ -93,6 +93,8 @@ public:
     // The least time between the starts of two reads of the focused window: a window moved or resized many
     // times a second (flipping in and out of full screen) is read a few times a second, not once a change.
     static constexpr platform::TimeInterval kSnapshotReadSpacing = 0.1;
+    // How soon a focused window that is no candidate (minimized, off every screen) is read again.
+    static constexpr platform::TimeInterval kCandidateRecheck = 0.5;
     static constexpr std::string_view kTapThreadName = "com.ostrel.wrenfold.fullscreen-intent-tap";
 
     FullscreenIntentMonitor(Services services, bool spaceSwitchEnabled,
@@ -173,6 +175,8 @@ private:
     FullscreenIntentRefreshCoalescer refreshCoalescer_;
     // The read waiting for its spacing after the last one began.
     platform::TimerHandle spacedSnapshotRead_;
+    // The next read of a focused window that was no candidate.
+    platform::TimerHandle candidateRecheck_;
     platform::TimeInterval lastSnapshotReadStart_ = -std::numeric_limits<platform::TimeInterval>::infinity();
     SpaceSwipeTracker swipeTracker_;
     std::vector<platform::TimerHandle> layoutRefreshes_;

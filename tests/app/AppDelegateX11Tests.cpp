@@ -203,6 +203,22 @@ protected:
         });
         return ready ? delegate->panelCoordinator()->units().front().coordinator.get() : nullptr;
     }
+    // Starts the strip over the session's input taps and waits until its full-screen monitor watches them.
+    bool startStripWatchingTheFullScreenKeys(platform::X11EventTaps& taps) {
+        eventTaps = &taps;
+        startStrip();
+        return waitUntil([&] {
+            const auto* orchestrator = delegate->panelCoordinator();
+            return orchestrator && orchestrator->units().size() == 1 &&
+                   orchestrator->fullscreenIntentMonitor();
+        });
+    }
+    // Whether the full-screen monitor has the window as the focused one it predicts for.
+    bool monitorFollows(std::uint32_t window) const {
+        const auto* monitor = delegate->panelCoordinator()->fullscreenIntentMonitor();
+        const auto snapshot = monitor ? monitor->atomicState().currentSnapshot() : std::nullopt;
+        return snapshot && snapshot->focusedWindowID == window;
+    }
     bool logHas(std::string_view text) const {
         return std::ranges::any_of(log.lines(), [&](const std::string& line) { return line.contains(text); });
     }
@@ -355,22 +371,13 @@ TEST_F(AppDelegateX11Test, AFullScreenWindowHidesItsDisplaysStripUntilItLeavesFu
 
 TEST_F(AppDelegateX11Test, TheFullScreenKeysHideTheStripBeforeTheWindowGoesFullScreen) {
     platform::X11EventTaps taps(server->display(), scheduler, log);
-    eventTaps = &taps;
-    startStrip();
-    ASSERT_TRUE(waitUntil([&] {
-        const auto* orchestrator = delegate->panelCoordinator();
-        return orchestrator && orchestrator->units().size() == 1 && orchestrator->fullscreenIntentMonitor();
-    }));
+    ASSERT_TRUE(startStripWatchingTheFullScreenKeys(taps));
     // The user opens a window while the taskbar runs: the window manager focuses it.
     const auto window = client->open("Wrenplay", "Film");
     auto& unit = *delegate->panelCoordinator()->units().front().coordinator;
     ASSERT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
     // The monitor knows the focused window before the user presses anything.
-    const auto knowsWindow = [&] {
-        const auto* monitor = delegate->panelCoordinator()->fullscreenIntentMonitor();
-        const auto snapshot = monitor ? monitor->atomicState().currentSnapshot() : std::nullopt;
-        return snapshot && snapshot->focusedWindowID == window;
-    };
+    const auto knowsWindow = [&] { return monitorFollows(window); };
     ASSERT_TRUE(waitUntil(knowsWindow));
     const auto fullScreen = [&] {
         const auto value = desktop->accessibility().copyAttributeValue(
@@ -940,26 +947,18 @@ TEST_F(AppDelegateX11Test, TheInventoryLogTellsAWindowThatLeftFromAProcessThatEn
 // brought back: the prediction follows the focus through it.
 TEST_F(AppDelegateX11Test, TheFullScreenKeysStillPredictAfterTheWindowWasMinimizedAndRestored) {
     platform::X11EventTaps taps(server->display(), scheduler, log);
-    eventTaps = &taps;
-    startStrip();
-    ASSERT_TRUE(waitUntil([&] {
-        const auto* orchestrator = delegate->panelCoordinator();
-        return orchestrator && orchestrator->units().size() == 1 && orchestrator->fullscreenIntentMonitor();
-    }));
+    ASSERT_TRUE(startStripWatchingTheFullScreenKeys(taps));
     const auto window = client->open("Wrenplay", "Film");
     auto& unit = *delegate->panelCoordinator()->units().front().coordinator;
     ASSERT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
-    const auto knowsWindow = [&] {
-        const auto* monitor = delegate->panelCoordinator()->fullscreenIntentMonitor();
-        const auto snapshot = monitor ? monitor->atomicState().currentSnapshot() : std::nullopt;
-        return snapshot && snapshot->focusedWindowID == window;
-    };
+    const auto knowsWindow = [&] { return monitorFollows(window); };
     ASSERT_TRUE(waitUntil(knowsWindow));
 
     client->send("iconify " + std::to_string(window));
     ASSERT_TRUE(waitUntil([&] { return !client->isMapped(window) && minimized(window) == true; }));
     client->send("activate " + std::to_string(window));
     ASSERT_TRUE(waitUntil([&] { return client->isMapped(window) && minimized(window) == false; }));
+    ASSERT_TRUE(waitUntil(knowsWindow));
 
     client->send("keys ffc8");
     EXPECT_TRUE(waitUntil([&] { return !unit.dockPanel()->isVisible(); }));

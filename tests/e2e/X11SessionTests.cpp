@@ -3,6 +3,8 @@
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+
+#include <sys/utsname.h>
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 
@@ -70,7 +72,8 @@ TEST(X11Session, TheExecutableAdmitsTheSessionsApplicationsReadsItsDesktopEntrie
     const auto shared = app.home / "shared";
     std::filesystem::create_directories(shared);
     ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), QString::fromStdString(server->display())},
-                               {QStringLiteral("XDG_DATA_DIRS"), QString::fromStdString(shared.string())}}));
+                               {QStringLiteral("XDG_DATA_DIRS"), QString::fromStdString(shared.string())},
+                               {QStringLiteral("VUZE_INVENTORY_LOG"), QStringLiteral("1")}}));
     ASSERT_TRUE(
         app.waitFor({"[desktop] the X11 session", "seed done: 1 admitted", "[launch] wrenfold started"}))
         << app.errors();
@@ -92,6 +95,21 @@ TEST(X11Session, TheExecutableAdmitsTheSessionsApplicationsReadsItsDesktopEntrie
     app.signal(SIGTERM);
     ASSERT_TRUE(app.finish());
     EXPECT_EQ(app.process.exitCode(), 0) << app.errors();
+
+    // The inventory log's session names the system with its version, the kernel's release among it.
+    utsname system{};
+    ASSERT_EQ(uname(&system), 0);
+    std::string sessionStart;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(app.home.path())) {
+        if (file.path().filename() != "window-inventory.jsonl")
+            continue;
+        std::ifstream lines(file.path());
+        for (std::string line; std::getline(lines, line);)
+            if (line.contains("\"sessionStart\""))
+                sessionStart = line;
+    }
+    EXPECT_TRUE(sessionStart.contains(std::string(system.release) + "\"")) << sessionStart;
+    EXPECT_FALSE(sessionStart.contains("\"operatingSystem\":\"Linux\"")) << sessionStart;
 }
 
 // On a desktop of many windows the panels come first and the windows' facts are read after them: the

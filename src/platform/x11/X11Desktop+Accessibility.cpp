@@ -279,22 +279,29 @@ void X11Desktop::AccessibilityService::awaitMaximizeChange(xcb_window_t window, 
 }
 
 void X11Desktop::AccessibilityService::showHiddenApplication(const AXElement& window) {
-    const auto shown = WorkspaceService(state_).unhideApplicationOf(window.pid());
+    auto shown = WorkspaceService(state_).unhideApplicationOf(window.pid());
+    std::erase(shown, static_cast<xcb_window_t>(window.object()));
+    if (shown.empty())
+        return;
     // The window manager focuses each window it brings back: the window asked for is acted on once the
-    // others are back, on the calling (window-action) thread, so that it ends in front.
-    constexpr auto kBudget = std::chrono::milliseconds(300);
+    // others are back and one of them took the focus, on the calling (window-action) thread, so that it
+    // ends in front.
+    constexpr auto kBudget = std::chrono::milliseconds(500);
     constexpr auto kStep = std::chrono::milliseconds(2);
+    auto& connection = *state_.connection;
     const auto deadline = std::chrono::steady_clock::now() + kBudget;
-    for (const auto other : shown) {
-        if (other == window.object())
-            continue;
-        for (;;) {
-            const auto facts = state_.connection->readWindow(other);
-            if (!facts || facts->viewable || std::chrono::steady_clock::now() > deadline)
-                break;
-            std::this_thread::sleep_for(kStep);
-        }
-    }
+    const auto back = [&] {
+        return std::ranges::all_of(shown, [&](xcb_window_t other) {
+            const auto facts = connection.readWindow(other);
+            return !facts || facts->viewable;
+        });
+    };
+    const auto focusedOne = [&] {
+        const auto active = connection.activeWindow();
+        return active && std::ranges::find(shown, *active) != shown.end();
+    };
+    while (!(back() && focusedOne()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kStep);
 }
 
 void X11Desktop::AccessibilityService::awaitFrameWrite(xcb_window_t window, std::optional<Point> origin,
