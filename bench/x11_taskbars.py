@@ -358,6 +358,10 @@ def measure(taskbar, desktop, session, client_program, args, scratch, run):
         seconds = run_ms_each_second(pid, args.rest)  # the measurement itself: nothing changes meanwhile
         runs_after, wakes_after = thread_run_times(pid), thread_wakes(pid)
         rest_cpu = cpu_seconds(pid) - rest_start
+        if process.poll() is not None:
+            tail = output_path.read_text(errors="replace").splitlines()[-5:]
+            raise Failure(f"{taskbar.name} ended ({process.returncode}) before its rest was measured: "
+                          + " / ".join(tail))
         peak, settled = memory_kib(pid)
         own = own_memory_kib(pid)
         if args.smaps:

@@ -8,7 +8,6 @@
 
 #include <expected>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 
