@@ -1079,7 +1079,7 @@ void X11Desktop::State::identify(Application& app, const WindowFacts& facts,
                                     .sandboxApplicationId = process.sandboxApplicationId};
     // Another copy of this program (one showing why it cannot run, say) is the taskbar too, never an
     // application of the user's: proved by its executable, not by what its windows claim.
-    const bool anotherCopy = !facts.remote && services.signals && services.signals->runsThisProgram(pid);
+    const bool anotherCopy = !facts.remote && services.signals && services.signals->runsThisProgram(info.pid);
     std::optional<DesktopApplication> entry;
     if (services.applications && !anotherCopy)
         entry = services.applications->match(hints);
