@@ -170,6 +170,26 @@ TEST_F(AppDelegateTest, EveryLanguageTableHasEveryTextTheInterfaceTranslates) {
     }
 }
 
+// Walked in German, nothing a user reads is left as it reads in English, but for names and the words German
+// shares with English.
+TEST_F(AppDelegateTest, InGermanNoEnglishTextIsLeft) {
+    hasNativeVuze = false;
+    InterfaceLanguage::store(platform.defaults, AppLanguageOption::english);
+    openDesktop();
+    const auto english = walkTheInterface(*this, launched());
+    delegate.reset();
+    InterfaceLanguage::store(platform.defaults, AppLanguageOption::german);
+    const auto german = walkTheInterface(*this, launched());
+    // Besides those words, the version line and the name of a folder.
+    const std::set<std::string> shared{"", "OK", "Feedback", "Name", "Corvelle", "Version 1.0 (7)", "x"};
+    std::set<std::string> left;
+    for (const auto& text : german) {
+        if (!shared.contains(text) && std::ranges::find(english, text) != english.end())
+            left.insert(text);
+    }
+    EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+}
+
 // Every language the menu offers has its table built into the program.
 TEST(InterfaceTranslationTable, EveryOfferedLanguageHasATable) {
     for (const auto option : AppLanguageOptions::all()) {
