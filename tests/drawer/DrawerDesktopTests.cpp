@@ -459,6 +459,7 @@ TEST_F(DrawerRenderTest, TheDrawerPageIsADarkGridThatScrollsWhenItsRoomIsShort) 
 TEST_F(DrawerRenderTest, ABlackIconOnAClearGroundStaysVisibleOnTheDarkPlate) {
     auto& app = start();
     for (const auto* id : {"org.example.term.mono", "com.example.colour"}) {
+        install(id);
         app.drawerStore().add(id);
         app.keptAppStore().add(id);
     }
