@@ -6,8 +6,8 @@
 #include "platform/ui/UiFont.h"
 #include "stacks/StackPopupBackdrop.h"
 
-#include <QCoreApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -46,7 +46,8 @@ bool isDarkGlyphOnClear(const QImage& icon) {
             }
         }
     }
-    return inked > 0 && clear * 5 >= image.width() * image.height() && lightness / static_cast<double>(inked) < 80;
+    return inked > 0 && clear * 5 >= image.width() * image.height() &&
+           lightness / static_cast<double>(inked) < 80;
 }
 
 } // namespace
@@ -123,11 +124,12 @@ void DrawerView::relayout() {
                  static_cast<int>(std::ceil(rows * cell.cellHeight)));
     if (chrome_) {
         // An empty drawer shows its hint where the grid would be.
-        chrome_->setHeader({.title = QCoreApplication::translate("Popup", "Drawer").toStdString(),
-                            .note = layout_ ? std::nullopt
-                                            : std::optional(QCoreApplication::translate("Popup", "Drag apps here")
-                                                                .toStdString()),
-                            .showsBack = false});
+        chrome_->setHeader(
+            {.title = QCoreApplication::translate("Popup", "Drawer").toStdString(),
+             .note = layout_ ? std::nullopt
+                             : std::optional(
+                                   QCoreApplication::translate("Popup", "Drag apps here").toStdString()),
+             .showsBack = false});
         chrome_->setLayout(layout_.value_or(StackGridLayout::Result{3, 0, false}));
     }
     update();

@@ -33,7 +33,8 @@ AboutTabView::AboutTabView(SettingsWindowContent& content, QWidget* parent)
     // The system's packages bring updates here: switches that could never turn on would say otherwise.
     if (content_.aboutTab().updatesComeWithTheSystem) {
         updateSource_ = SettingsFormCard::makeLabel(
-            settingsText("Corvelle is updated with the rest of your system, by its package manager."), 12, true);
+            settingsText("Corvelle is updated with the rest of your system, by its package manager."), 12,
+            true);
         card->addWidgetRow(updateSource_);
     } else {
         checks_ = new SettingsSwitch;

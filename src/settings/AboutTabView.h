@@ -10,8 +10,8 @@ namespace wrenfold {
 class SettingsSwitch;
 class SettingsWindowContent;
 
-// The About tab: the version line, "Check for Updates…" and the update framework's two automatic settings, or,
-// where the system's packages bring updates, a line saying so.
+// The About tab: the version line, "Check for Updates…" and the update framework's two automatic settings,
+// or, where the system's packages bring updates, a line saying so.
 class AboutTabView final : public QWidget {
 public:
     explicit AboutTabView(SettingsWindowContent& content, QWidget* parent = nullptr);
@@ -19,10 +19,10 @@ public:
     QLabel& versionLabel() { return *version_; }
     QPushButton& checkButton() { return *check_; }
     // None where the system's packages bring updates.
-    SettingsSwitch* automaticChecksSwitch() { return checks_; }
-    SettingsSwitch* automaticDownloadsSwitch() { return downloads_; }
+    SettingsSwitch* automaticChecksSwitch() const { return checks_; }
+    SettingsSwitch* automaticDownloadsSwitch() const { return downloads_; }
     // Only where the system's packages bring updates.
-    QLabel* updateSourceLabel() { return updateSource_; }
+    QLabel* updateSourceLabel() const { return updateSource_; }
 
 private:
     void sync();

@@ -129,9 +129,10 @@ StatusMenuModel StatusMenuController::model() const {
     rows.push_back(separator());
 
     const bool registered = callbacks_.isToggleHotKeyRegistered && callbacks_.isToggleHotKeyRegistered();
-    auto edgeSection = header(StatusMenuItem::edgeSection,
-                              NativeVuzeDelayPresentation::edgeSectionTitle(
-                                  registered, callbacks_.hotKeyGlyphs ? callbacks_.hotKeyGlyphs() : std::string()));
+    auto edgeSection =
+        header(StatusMenuItem::edgeSection,
+               NativeVuzeDelayPresentation::edgeSectionTitle(
+                   registered, callbacks_.hotKeyGlyphs ? callbacks_.hotKeyGlyphs() : std::string()));
     edgeSection.isTranslated = true;
     rows.push_back(edgeSection);
     rows.push_back(delaySlider(StatusMenuItem::edgeSlider, "Corvelle wake delay", edgeDelay_));

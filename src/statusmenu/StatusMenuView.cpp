@@ -231,8 +231,8 @@ void StatusMenuView::addRows(QMenu& menu, const std::vector<StatusMenuRow>& rows
             action->setCheckable(row.isChecked);
             action->setChecked(row.isChecked);
             if (!row.keyEquivalent.empty())
-                action->setShortcut(
-                    QKeySequence(QStringLiteral("Ctrl+") + QString::fromStdString(row.keyEquivalent).toUpper()));
+                action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") +
+                                                 QString::fromStdString(row.keyEquivalent).toUpper()));
             const auto item = row.item;
             const auto represented = row.representedObject;
             connect(action, &QAction::triggered, this,

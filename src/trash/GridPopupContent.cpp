@@ -65,7 +65,8 @@ GridPopupContent GridPopupContent::trash(const TrashListing& listing, FinderAuto
     content.cells.push_back(
         {.kind = GridPopupCell::Kind::openInFinder, .label = platform::withFileManagerName("Open in %1")});
     if (status != FinderAutomationStatus::denied)
-        content.cells.push_back({.kind = GridPopupCell::Kind::emptyTrash, .label = popupText("Empty Trash…")});
+        content.cells.push_back(
+            {.kind = GridPopupCell::Kind::emptyTrash, .label = popupText("Empty Trash…")});
     content.finish(limits, false);
     return content;
 }

@@ -128,8 +128,9 @@ std::vector<std::string> walkTheInterface(AppDelegateTest& test, AppDelegate& ap
                             Kind::unavailable, Kind::attachmentUnreadable})
         notices.push_back(FeedbackFailureKinds::notice(kind));
     using Rejection = FeedbackAttachmentCheck::Rejection;
-    for (const auto rejection : {Rejection::imageTooLarge, Rejection::videoTooLarge, Rejection::tooManyAttachments,
-                                 Rejection::unsupportedType, Rejection::totalTooLarge, Rejection::unreadable})
+    for (const auto rejection :
+         {Rejection::imageTooLarge, Rejection::videoTooLarge, Rejection::tooManyAttachments,
+          Rejection::unsupportedType, Rejection::totalTooLarge, Rejection::unreadable})
         notices.push_back(FeedbackAttachmentCheck::notice(rejection));
     for (const auto validation : {FeedbackValidation::messageEmpty, FeedbackValidation::messageTooLong,
                                   FeedbackValidation::contactTooLong})
@@ -139,7 +140,7 @@ std::vector<std::string> walkTheInterface(AppDelegateTest& test, AppDelegate& ap
         texts.insert(texts.end(), {alert.title, alert.message});
     }
     collectPopup(FolderGridContent::make("/tmp/x", {}, true, false,
-                                      [](int, bool) { return FolderGridContent::Shape{}; }),
+                                         [](int, bool) { return FolderGridContent::Shape{}; }),
                  texts);
     return texts;
 }
@@ -162,7 +163,8 @@ TEST_F(AppDelegateTest, EveryLanguageTableHasEveryTextTheInterfaceTranslates) {
         ASSERT_TRUE(table.load(QString::fromStdString(InterfaceTranslation::tableFile(option))));
         for (const auto& [context, source] : unknown.asked) {
             // Qt's own texts ("QShortcut", …) are not the program's.
-            if (context.size() > 1 && context[0] == 'Q' && std::isupper(static_cast<unsigned char>(context[1])))
+            if (context.size() > 1 && context[0] == 'Q' &&
+                std::isupper(static_cast<unsigned char>(context[1])))
                 continue;
             EXPECT_FALSE(table.translate(context.c_str(), source.c_str()).isEmpty())
                 << InterfaceTranslation::tableFile(option) << " lacks " << context << ": " << source;

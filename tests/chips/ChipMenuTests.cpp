@@ -223,7 +223,7 @@ struct WindowChipMenuTest : ChipMenuTest {
 
 TEST_F(WindowChipMenuTest, OffersTheActionsThatFitTheWindowsState) {
     const Titles membershipAndQuit = {"---",       "Keep in Taskbar", "Pin to Left Side of Taskbar",
-                                      "---",       "Close Window", "Quit App",
+                                      "---",       "Close Window",    "Quit App",
                                       "Force Quit"};
     const auto with = [&](Titles head) {
         head.insert(head.end(), membershipAndQuit.begin(), membershipAndQuit.end());
@@ -273,8 +273,9 @@ TEST_F(WindowChipMenuTest, MembershipStatesFallbackFinderAndNoIdentifier) {
     auto fallback = input("com.example.chat", "hidden");
     fallback.item.isAppLevelFallback = true;
     fallback.windowEntries.clear();
-    EXPECT_EQ(build(fallback).titles(), (Titles{"Show", "---", "Keep in Taskbar", "Pin to Left Side of Taskbar",
-                                                "---", "Quit App", "Force Quit"}));
+    EXPECT_EQ(build(fallback).titles(),
+              (Titles{"Show", "---", "Keep in Taskbar", "Pin to Left Side of Taskbar", "---", "Quit App",
+                      "Force Quit"}));
 
     recent.setList("com.apple.finder", {"/Users/u/Projects"}, platform::Date{1});
     recent.markFolder("/Users/u/Projects");
@@ -329,9 +330,9 @@ TEST_F(LauncherChipMenuTest, SectionsFollowWhetherTheApplicationRunsIsHiddenAndH
     recent.setList("com.example.editor", {"/docs/a.txt"}, platform::Date{1});
     stopped.isLaunching = false;
     stopped.membershipItems = membershipItems(kept, messaging, "com.example.editor");
-    EXPECT_EQ(
-        buildLauncherChipMenu(stopped, fragments).titles(),
-        (Titles{"Open", "Most Used Files", "a.txt", "---", "Keep in Taskbar", "Pin to Left Side of Taskbar"}));
+    EXPECT_EQ(buildLauncherChipMenu(stopped, fragments).titles(),
+              (Titles{"Open", "Most Used Files", "a.txt", "---", "Keep in Taskbar",
+                      "Pin to Left Side of Taskbar"}));
 
     // Running, no windows, no membership: documents, "Hide", the quit block.
     const auto pid = launch("com.example.editor");
