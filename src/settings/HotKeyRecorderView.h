@@ -28,7 +28,7 @@ public:
     std::function<void(StoredHotKeyShortcut)> onRecord;
     std::function<void()> onRejectKey;
 
-    QSize sizeHint() const override { return {kWidth, kHeight}; }
+    QSize sizeHint() const override { return size(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +40,8 @@ protected:
 
 private:
     void stopRecording();
+    // At least kWidth, and wide enough for the prompt and the shortcut in force, whole.
+    void fitWidth();
     void showHeldModifiers(Qt::KeyboardModifiers modifiers);
 
     QString idleGlyphs_;

@@ -3,6 +3,7 @@
 #include "appearance/AppAppearance.h"
 #include "diagnostics/IssueLogEntry.h"
 #include "platform/ui/OffscreenRenderer.h"
+#include "platform/ui/UiFont.h"
 #include "settings/AppearanceModeCards.h"
 #include "settings/FeedbackTabView.h"
 #include "settings/GeneralTabView.h"
@@ -236,6 +237,12 @@ TEST_F(SettingsWindowTest, TheRecorderShowsHeldModifiersAndReportsTheKey) {
 
     startRecording();
     EXPECT_EQ(recorder.labelText().toStdString(), "Press new shortcut…");
+    // The field is wide enough for its texts, whole: the prompt and a long shortcut.
+    const QFontMetrics metrics(platform::ui::UiFont::font(13));
+    EXPECT_LE(metrics.horizontalAdvance(recorder.labelText()), recorder.width() - 12);
+    recorder.setIdleGlyphs("Ctrl+Alt+Shift+Super+PageDown");
+    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Ctrl+Alt+Shift+Super+PageDown")), recorder.width() - 12);
+    recorder.setIdleGlyphs("⌥⇧⌘D");
     // Events of a modifier key carry the state before them, as the window system sends them.
     sendKey(recorder, QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier);
     EXPECT_EQ(recorder.labelText().toStdString(), "Ctrl+Alt+");
