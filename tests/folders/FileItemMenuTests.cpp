@@ -66,10 +66,10 @@ TEST_F(FileItemMenuTest, OpenWithListsEachApplicationOnceTheDefaultFirst) {
     ASSERT_EQ(titles(none.item("Open With")->submenu), std::vector<std::string>{"No Apps Available"});
     EXPECT_FALSE(none.item("Open With")->submenu.front().isEnabled);
 
-    apps = {{"/apps/Viewer.app", "Viewer"},
-            {"/apps/Editor.app", "Editor"},
-            {"/apps/./Viewer.app", "Viewer"},
-            {"/apps/Zed.app", "Zed"}};
+    apps = {{"/apps/Viewer.app", "Viewer", {}},
+            {"/apps/Editor.app", "Editor", {}},
+            {"/apps/./Viewer.app", "Viewer", {}},
+            {"/apps/Zed.app", "Zed", {}}};
     defaultApp = "/apps/Zed.app";
     const auto menu = FileItemMenuBuilder::makeMenu(context("/d/a.txt"), services());
     const auto& openWith = menu.item("Open With")->submenu;

@@ -241,7 +241,8 @@ TEST_F(SettingsWindowTest, TheRecorderShowsHeldModifiersAndReportsTheKey) {
     const QFontMetrics metrics(platform::ui::UiFont::font(13));
     EXPECT_LE(metrics.horizontalAdvance(recorder.labelText()), recorder.width() - 12);
     recorder.setIdleGlyphs("Ctrl+Alt+Shift+Super+PageDown");
-    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Ctrl+Alt+Shift+Super+PageDown")), recorder.width() - 12);
+    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Ctrl+Alt+Shift+Super+PageDown")),
+              recorder.width() - 12);
     recorder.setIdleGlyphs("⌥⇧⌘D");
     // Events of a modifier key carry the state before them, as the window system sends them.
     sendKey(recorder, QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier);
