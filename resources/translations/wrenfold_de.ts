@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>„Bei Anmeldung öffnen“ ist auf diesem Computer nicht verfügbar.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>Automatisch</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>In der Taskleiste behalten</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>Nicht installiert</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>Fehlerbericht</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>Funktionsvorschlag</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Sonstiges</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>Was ist schiefgelaufen? Was hast du gerade getan? Füge alle Details ein, die helfen könnten.</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>Was sollte Corvelle ergänzen oder verbessern? Erzähl uns, wie du es nutzen würdest.</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>Was immer du sagen möchtest – schreib es hier.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Wird gesendet …</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>Feedback gesendet</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>Danke – wir lesen jede Nachricht.</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>Senden gerade nicht möglich</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>Prüfe deine Netzwerkverbindung und versuche es erneut, oder schreib eine E-Mail an</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>Zu häufig gesendet</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>Du hast in kurzer Zeit zu viele Nachrichten gesendet. Versuche es gleich noch einmal – deine Nachricht und Anhänge bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>Tageslimit für Anhänge erreicht</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>Das heutige Kontingent für Anhänge ist aufgebraucht. Entferne die Anhänge, um nur den Text zu senden, versuche es morgen erneut, oder schreib eine E-Mail an</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>Der Server hat es nicht angenommen</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>Deine Nachricht oder deine Anhänge wurden nicht angenommen. Kürze die Nachricht oder nimm eine andere Datei, oder schreib eine E-Mail an</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>Feedback ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>Der Feedback-Dienst ist vorübergehend nicht verfügbar. Versuche es später erneut, oder schreib eine E-Mail an</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>Ein Anhang kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>Er wurde vielleicht verschoben oder gelöscht. Entferne ihn und füge ihn erneut hinzu.</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>Die Nachricht ist leer</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>Schreib zuerst etwas.</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>Die Nachricht ist zu lang</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>Bleib unter 2000 Zeichen.</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>Der Kontakt ist zu lang</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>Bleib unter 120 Zeichen.</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>Das Bild ist zu groß</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>Jedes Bild darf höchstens 10 MB groß sein.</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>Das Video ist zu groß</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>Jedes Video darf höchstens 30 MB groß sein.</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>Zu viele Anhänge</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>Du kannst bis zu 3 Dateien anhängen. Entferne zuerst eine.</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>Dateityp nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>Hänge ein Bildschirmfoto (PNG, JPEG, GIF, HEIC) oder eine Bildschirmaufnahme (MOV, MP4) an.</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>Anhänge sind zu groß</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>Alle Anhänge zusammen dürfen höchstens 40 MB groß sein.</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>Diese Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>Die Datei konnte nicht gelesen werden. Versuche, sie erneut auszuwählen.</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>Kehrt das Scrollen mit dem Mausrad in allen Programmen um. Touchpads sind nicht betroffen. Corvelle kehrt nur die Richtungswerte der Mausrad-Ereignisse um; nichts wird aufgezeichnet oder irgendwohin gesendet. Kehrt ein anderes Programm oder die Einstellung der Arbeitsumgebung das Rad ebenfalls um, heben sich beide auf – behalte nur eine.</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>Anwenden</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>Klein</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Groß</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze (⌥⌘D zum Ein-/Ausblenden)</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>Vuze wird neu gestartet</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — Arbeitsfläche %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>Papierkorb</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>Papierkorb wird gelesen …</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>Der Papierkorb ist leer</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>Papierkorb entleeren …</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>Ablage</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>Dateien hierher ziehen, um sie abzulegen</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>Auf einige Objekte kann nicht zugegriffen werden. Prüfe, ob du ihren Ordner lesen darfst.</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>Dieser Ordner kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>Schublade</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>Apps hierher ziehen</translation>
     </message>
 </context>
 </TS>

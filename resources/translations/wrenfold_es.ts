@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>“Abrir al iniciar sesión” no está disponible en esta computadora.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>Automático</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>Mantener en la barra de tareas</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>No instalado</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Oscuro</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>Informe de error</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>Sugerencia de función</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Otro</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>¿Qué ha fallado? ¿Qué estabas haciendo cuando ocurrió? Pega cualquier detalle que pueda ayudar.</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>¿Qué debería añadir o mejorar Corvelle? Cuéntanos cómo lo usarías.</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>Cualquier cosa que quieras decir, escríbela aquí.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Enviando…</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>Comentarios enviados</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>Gracias: leemos todos los mensajes.</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>No se puede enviar ahora</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>Comprueba tu conexión de red e inténtalo de nuevo, o escribe a</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>Envíos demasiado frecuentes</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>Has enviado demasiados mensajes en poco tiempo. Inténtalo dentro de un rato; tu mensaje y tus archivos adjuntos siguen aquí.</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>Límite diario de archivos adjuntos alcanzado</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>Se ha agotado el cupo de archivos adjuntos de hoy. Quita los archivos adjuntos para enviar solo el texto, inténtalo mañana o escribe a</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>El servidor no lo ha aceptado</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>No se han aceptado tu mensaje o tus archivos adjuntos. Prueba a acortar el mensaje o a usar otro archivo, o escribe a</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>Los comentarios no están disponibles</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>El servicio de comentarios no está disponible temporalmente. Inténtalo más tarde o escribe a</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>No se puede leer un archivo adjunto</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>Puede que se haya movido o eliminado. Quítalo y vuelve a añadirlo.</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>El mensaje está vacío</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>Escribe algo primero.</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>El mensaje es demasiado largo</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>No superes los 2000 caracteres.</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>El contacto es demasiado largo</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>No superes los 120 caracteres.</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>La imagen es demasiado grande</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>Cada imagen debe ocupar 10 MB o menos.</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>El vídeo es demasiado grande</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>Cada vídeo debe ocupar 30 MB o menos.</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>Demasiados archivos adjuntos</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>Puedes adjuntar hasta 3 archivos. Quita uno primero.</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>Tipo de archivo no admitido</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>Adjunta una captura de pantalla (PNG, JPEG, GIF, HEIC) o una grabación de pantalla (MOV, MP4).</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>Los archivos adjuntos son demasiado grandes</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>Todos los archivos adjuntos juntos deben ocupar 40 MB o menos.</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>No se puede leer ese archivo</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>No se ha podido leer el archivo. Prueba a elegirlo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>Invierte el desplazamiento con la rueda del ratón en todas las aplicaciones. No afecta a los paneles táctiles. Corvelle solo invierte los valores de dirección de los eventos de la rueda; no se registra ni se envía nada. Si otra herramienta o el propio ajuste del escritorio también invierte la rueda, ambos se anulan: deja solo uno.</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>Aplicar</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>Pequeño</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Grande</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze (⌥⌘D para mostrar u ocultar)</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>Vuze se reiniciará</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — Escritorio %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>Papelera</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>Leyendo la papelera…</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>La papelera está vacía</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>Vaciar papelera…</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>Estante</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>Arrastra archivos aquí para guardarlos</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>No se puede acceder a algunos elementos. Comprueba que puedes leer su carpeta.</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>No se puede leer esta carpeta</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>Cajón</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>Arrastra apps aquí</translation>
     </message>
 </context>
 </TS>

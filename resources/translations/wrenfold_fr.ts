@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>« Ouvrir à l’ouverture de session » n’est pas disponible sur cet ordinateur.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>Automatique</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>Garder dans la barre des tâches</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>Non installé</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>Clair</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Sombre</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>Rapport de bug</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>Suggestion de fonctionnalité</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Autre</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>Qu’est-ce qui n’a pas fonctionné ? Que faisiez-vous à ce moment-là ? Collez tout détail utile.</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>Que devrait ajouter ou améliorer Corvelle ? Dites-nous comment vous l’utiliseriez.</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>Tout ce que vous voulez dire — écrivez-le ici.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Envoi…</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>Commentaires envoyés</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>Merci — nous lisons chaque message.</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>Envoi impossible pour le moment</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>Vérifiez votre connexion réseau et réessayez, ou écrivez à</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>Envois trop fréquents</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>Vous avez envoyé trop de messages en peu de temps. Réessayez dans un moment — votre message et vos pièces jointes sont conservés.</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>Limite quotidienne de pièces jointes atteinte</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>Le quota de pièces jointes du jour est épuisé. Retirez les pièces jointes pour n’envoyer que le texte, réessayez demain, ou écrivez à</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>Le serveur ne l’a pas accepté</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>Votre message ou vos pièces jointes n’ont pas été acceptés. Raccourcissez le message ou utilisez un autre fichier, ou écrivez à</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>Les commentaires sont indisponibles</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>Le service de commentaires est temporairement indisponible. Réessayez plus tard, ou écrivez à</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>Une pièce jointe est illisible</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>Elle a peut-être été déplacée ou supprimée. Retirez-la et ajoutez-la à nouveau.</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>Le message est vide</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>Écrivez d’abord quelque chose.</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>Le message est trop long</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>Restez sous les 2000 caractères.</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>Le contact est trop long</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>Restez sous les 120 caractères.</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>L’image est trop volumineuse</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>Chaque image doit faire 10 Mo ou moins.</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>La vidéo est trop volumineuse</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>Chaque vidéo doit faire 30 Mo ou moins.</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>Trop de pièces jointes</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>Vous pouvez joindre jusqu’à 3 fichiers. Retirez-en un d’abord.</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>Type de fichier non pris en charge</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>Joignez une capture d’écran (PNG, JPEG, GIF, HEIC) ou un enregistrement d’écran (MOV, MP4).</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>Les pièces jointes sont trop volumineuses</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>L’ensemble des pièces jointes doit faire 40 Mo ou moins.</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>Impossible de lire ce fichier</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>Le fichier n’a pas pu être lu. Essayez de le choisir à nouveau.</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>Inverse le défilement de la molette pour toutes les applications. Les pavés tactiles ne sont pas concernés. Corvelle inverse seulement le sens des événements de la molette ; rien n’est enregistré ni envoyé. Si un autre outil ou le réglage du bureau inverse aussi la molette, les deux s’annulent — n’en gardez qu’un.</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>Appliquer</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>Petite</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Grande</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze (⌥⌘D pour afficher ou masquer)</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>Vuze va redémarrer</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — Bureau %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>Corbeille</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>Lecture de la corbeille…</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>La corbeille est vide</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>Vider la corbeille…</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>Étagère</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>Glissez des fichiers ici pour les garder</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>Certains éléments sont inaccessibles. Vérifiez que vous pouvez lire leur dossier.</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>Impossible de lire ce dossier</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>Tiroir</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>Glissez des apps ici</translation>
     </message>
 </context>
 </TS>

@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>इस कंप्यूटर पर ‘लॉगिन पर खोलें’ उपलब्ध नहीं है।</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>ठीक है</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>रद्द करें</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>स्वचालित</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>टास्कबार में रखें</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>इंस्टॉल नहीं है</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>हल्का</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>गहरा</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>सिस्टम</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>बग रिपोर्ट</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>फ़ीचर सुझाव</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>अन्य</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>क्या गड़बड़ हुआ? उस समय आप क्या कर रहे थे? मदद कर सकने वाला कोई भी विवरण चिपकाएँ।</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>Corvelle में क्या जोड़ा या सुधारा जाए? बताइए कि आप इसे कैसे इस्तेमाल करेंगे।</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>जो भी कहना चाहें — यहाँ लिखें।</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>भेजें</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>भेजा जा रहा है…</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>प्रतिक्रिया भेजी गई</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>धन्यवाद — हम हर संदेश पढ़ते हैं।</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>अभी भेजा नहीं जा सकता</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>अपना नेटवर्क कनेक्शन जाँचें और फिर से कोशिश करें, या ईमेल करें:</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>बहुत बार भेजा जा रहा है</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>आपने कम समय में बहुत सारे संदेश भेजे हैं। थोड़ी देर बाद फिर कोशिश करें — आपका संदेश और अटैचमेंट यहीं हैं।</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>आज की अटैचमेंट सीमा पूरी हो गई</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>आज का अटैचमेंट कोटा खत्म हो गया है। सिर्फ़ टेक्स्ट भेजने के लिए अटैचमेंट हटाएँ, कल फिर कोशिश करें, या ईमेल करें:</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>सर्वर ने इसे स्वीकार नहीं किया</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>आपका संदेश या अटैचमेंट स्वीकार नहीं किए गए। संदेश छोटा करें या कोई दूसरी फ़ाइल इस्तेमाल करें, या ईमेल करें:</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>प्रतिक्रिया उपलब्ध नहीं है</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>प्रतिक्रिया सेवा अस्थायी रूप से उपलब्ध नहीं है। बाद में फिर कोशिश करें, या ईमेल करें:</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>एक अटैचमेंट पढ़ा नहीं जा सकता</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>हो सकता है इसे हटा दिया गया हो या कहीं और ले जाया गया हो। इसे हटाकर फिर से जोड़ें।</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>संदेश खाली है</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>पहले कुछ लिखें।</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>संदेश बहुत लंबा है</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>इसे 2000 अक्षरों से कम रखें।</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>संपर्क बहुत लंबा है</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>इसे 120 अक्षरों से कम रखें।</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>छवि बहुत बड़ी है</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>हर छवि 10 MB या उससे छोटी होनी चाहिए।</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>वीडियो बहुत बड़ा है</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>हर वीडियो 30 MB या उससे छोटा होना चाहिए।</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>बहुत सारे अटैचमेंट</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>आप ज़्यादा से ज़्यादा 3 फ़ाइलें जोड़ सकते हैं। पहले एक हटाएँ।</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>फ़ाइल प्रकार समर्थित नहीं है</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>स्क्रीनशॉट (PNG, JPEG, GIF, HEIC) या स्क्रीन रिकॉर्डिंग (MOV, MP4) जोड़ें।</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>अटैचमेंट बहुत बड़े हैं</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>सभी अटैचमेंट मिलाकर 40 MB या उससे कम होने चाहिए।</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>वह फ़ाइल पढ़ी नहीं जा सकती</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>फ़ाइल पढ़ी नहीं जा सकी। इसे फिर से चुनकर देखें।</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>हर ऐप्लिकेशन में माउस-व्हील स्क्रॉलिंग की दिशा उलट देता है। टचपैड पर असर नहीं पड़ता। Corvelle सिर्फ़ स्क्रॉल-व्हील इवेंट की दिशा के मान उलटता है; कुछ भी रिकॉर्ड या कहीं भेजा नहीं जाता। अगर कोई दूसरा टूल या डेस्कटॉप की अपनी सेटिंग भी व्हील को उलटती है, तो दोनों एक-दूसरे को रद्द कर देते हैं — केवल एक रखें।</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>लागू करें</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>छोटा</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>बड़ा</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze (दिखाने/छिपाने के लिए ⌥⌘D)</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>Vuze फिर से शुरू होगा</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — डेस्कटॉप %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>ट्रैश</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>ट्रैश पढ़ा जा रहा है…</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>ट्रैश खाली है</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>ट्रैश खाली करें…</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>शेल्फ़</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>फ़ाइलें रखने के लिए उन्हें यहाँ खींचें</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>कुछ आइटम तक पहुँचा नहीं जा सकता। जाँचें कि आप उनका फ़ोल्डर पढ़ सकते हैं।</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>यह फ़ोल्डर पढ़ा नहीं जा सकता</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>ड्रॉअर</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>ऐप्स यहाँ खींचें</translation>
     </message>
 </context>
 </TS>

@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>“Apri al login” non è disponibile su questo computer.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>Automatico</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>Mantieni nella barra delle applicazioni</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>Non installato</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>Chiaro</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Scuro</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>Segnalazione di bug</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>Suggerimento di funzione</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Altro</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>Cosa è andato storto? Cosa stavi facendo quando è successo? Incolla qualsiasi dettaglio utile.</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>Cosa dovrebbe aggiungere o migliorare Corvelle? Raccontaci come lo useresti.</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>Qualunque cosa tu voglia dire, scrivila qui.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Invia</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Invio…</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>Feedback inviato</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>Grazie, leggiamo ogni messaggio.</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>Impossibile inviare ora</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>Controlla la connessione di rete e riprova, oppure scrivi a</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>Invii troppo frequenti</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>Hai inviato troppi messaggi in poco tempo. Riprova tra poco: il messaggio e gli allegati sono ancora qui.</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>Limite giornaliero di allegati raggiunto</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>La quota di allegati di oggi è esaurita. Rimuovi gli allegati per inviare solo il testo, riprova domani oppure scrivi a</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>Il server non l’ha accettato</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>Il messaggio o gli allegati non sono stati accettati. Prova ad accorciare il messaggio o a usare un altro file, oppure scrivi a</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>Il feedback non è disponibile</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>Il servizio di feedback è temporaneamente non disponibile. Riprova più tardi oppure scrivi a</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>Impossibile leggere un allegato</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>Potrebbe essere stato spostato o eliminato. Rimuovilo e aggiungilo di nuovo.</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>Il messaggio è vuoto</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>Scrivi prima qualcosa.</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>Il messaggio è troppo lungo</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>Resta sotto i 2000 caratteri.</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>Il contatto è troppo lungo</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>Resta sotto i 120 caratteri.</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>L’immagine è troppo grande</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>Ogni immagine deve essere di 10 MB o meno.</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>Il video è troppo grande</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>Ogni video deve essere di 30 MB o meno.</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>Troppi allegati</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>Puoi allegare fino a 3 file. Rimuovine prima uno.</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>Tipo di file non supportato</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>Allega uno screenshot (PNG, JPEG, GIF, HEIC) o una registrazione dello schermo (MOV, MP4).</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>Gli allegati sono troppo grandi</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>Tutti gli allegati insieme devono essere di 40 MB o meno.</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>Impossibile leggere il file</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>Impossibile leggere il file. Prova a sceglierlo di nuovo.</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>Inverte lo scorrimento della rotella del mouse in tutte le applicazioni. I touchpad non sono interessati. Corvelle inverte solo i valori di direzione degli eventi della rotella; nulla viene registrato o inviato. Se anche un altro strumento o l’impostazione del desktop inverte la rotella, i due si annullano: tienine solo uno.</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>Applica</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>Piccola</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Grande</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze (⌥⌘D per mostrare/nascondere)</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>Vuze verrà riavviato</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — Scrivania %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>Cestino</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>Lettura del cestino…</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>Il cestino è vuoto</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>Svuota il cestino…</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>Scaffale</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>Trascina qui i file per parcheggiarli</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>Alcuni elementi non sono accessibili. Verifica di poter leggere la loro cartella.</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>Impossibile leggere questa cartella</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>Cassetto</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>Trascina qui le app</translation>
     </message>
 </context>
 </TS>

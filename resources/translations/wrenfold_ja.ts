@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>このコンピュータでは“ログイン時に開く”を利用できません。</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>自動</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>タスクバーに残す</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>未インストール</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>ライト</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>ダーク</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>システム</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>不具合の報告</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>機能の提案</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>何が起きましたか？そのとき何をしていましたか？役立ちそうな詳細を貼り付けてください。</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>Corvelle に追加・改善してほしいことは？どのように使いたいか教えてください。</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>伝えたいことを何でもここに書いてください。</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>送信</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>送信中…</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>フィードバックを送信しました</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>ありがとうございます。すべてのメッセージに目を通しています。</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>現在は送信できません</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>ネットワーク接続を確認してもう一度お試しいただくか、次の宛先にメールしてください:</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>送信回数が多すぎます</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>短時間に送信したメッセージが多すぎます。しばらくしてからもう一度お試しください。メッセージと添付ファイルはそのまま残っています。</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>本日の添付ファイルの上限に達しました</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>本日の添付ファイルの割り当てを使い切りました。添付ファイルを外してテキストだけを送信するか、明日もう一度お試しいただくか、次の宛先にメールしてください:</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>サーバに受け付けられませんでした</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>メッセージまたは添付ファイルが受け付けられませんでした。メッセージを短くするか別のファイルを使うか、次の宛先にメールしてください:</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>フィードバックは利用できません</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>フィードバックサービスは一時的に利用できません。後でもう一度お試しいただくか、次の宛先にメールしてください:</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>添付ファイルを読み込めません</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>移動または削除された可能性があります。いったん外してからもう一度追加してください。</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>メッセージが空です</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>先に何か書いてください。</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>メッセージが長すぎます</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>2000 文字未満にしてください。</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>連絡先が長すぎます</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>120 文字未満にしてください。</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>画像が大きすぎます</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>画像は 1 つあたり 10 MB 以下にしてください。</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>ビデオが大きすぎます</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>ビデオは 1 つあたり 30 MB 以下にしてください。</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>添付ファイルが多すぎます</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>添付できるファイルは 3 つまでです。先に 1 つ外してください。</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>このファイルの種類には対応していません</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>スクリーンショット（PNG、JPEG、GIF、HEIC）または画面収録（MOV、MP4）を添付してください。</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>添付ファイルが大きすぎます</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>添付ファイルは合計 40 MB 以下にしてください。</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>そのファイルを読み込めません</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>ファイルを読み込めませんでした。もう一度選び直してください。</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>すべてのアプリケーションでマウスホイールのスクロール方向を反転します。タッチパッドには影響しません。Corvelle はスクロールホイールイベントの方向の値を反転するだけで、何も記録・送信しません。ほかのツールやデスクトップ自体の設定でもホイールを反転していると打ち消し合うため、どちらか一方だけにしてください。</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>適用</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze（⌥⌘D で表示／非表示）</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>Vuze が再起動します</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — デスクトップ %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>ゴミ箱</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>ゴミ箱を読み込み中…</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>ゴミ箱は空です</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>ゴミ箱を空にする…</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>棚</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>ここにファイルをドラッグして置いておけます</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>一部の項目にアクセスできません。フォルダを読み取る権限があるか確認してください。</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>このフォルダを読み込めません</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>ドロワー</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>ここにアプリをドラッグ</translation>
     </message>
 </context>
 </TS>

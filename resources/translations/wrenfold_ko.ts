@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>이 컴퓨터에서는 ‘로그인 시 열기’를 사용할 수 없습니다.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>자동</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>작업 표시줄에 유지</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>설치되지 않음</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>라이트</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>다크</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>시스템</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>버그 신고</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>기능 제안</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>기타</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>무엇이 잘못되었나요? 그때 무엇을 하고 있었나요? 도움이 될 만한 내용을 붙여 넣으세요.</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>Corvelle에 무엇을 추가하거나 개선하면 좋을까요? 어떻게 사용할지 알려 주세요.</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>하고 싶은 말을 여기에 적어 주세요.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>보내기</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>보내는 중…</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>피드백을 보냈습니다</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>감사합니다. 모든 메시지를 읽고 있습니다.</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>지금은 보낼 수 없음</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>네트워크 연결을 확인하고 다시 시도하거나 다음 주소로 이메일을 보내세요:</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>너무 자주 보냄</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>짧은 시간에 너무 많은 메시지를 보냈습니다. 잠시 후 다시 시도하세요. 메시지와 첨부 파일은 그대로 남아 있습니다.</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>오늘의 첨부 파일 한도에 도달함</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>오늘의 첨부 파일 허용량을 모두 사용했습니다. 첨부 파일을 제거하고 텍스트만 보내거나, 내일 다시 시도하거나, 다음 주소로 이메일을 보내세요:</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>서버가 받아들이지 않음</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>메시지나 첨부 파일이 받아들여지지 않았습니다. 메시지를 줄이거나 다른 파일을 사용하거나, 다음 주소로 이메일을 보내세요:</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>피드백을 사용할 수 없음</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>피드백 서비스를 일시적으로 사용할 수 없습니다. 나중에 다시 시도하거나 다음 주소로 이메일을 보내세요:</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>첨부 파일을 읽을 수 없음</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>이동되었거나 삭제되었을 수 있습니다. 제거한 뒤 다시 추가하세요.</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>메시지가 비어 있음</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>먼저 내용을 입력하세요.</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>메시지가 너무 김</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>2000자 미만으로 작성하세요.</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>연락처가 너무 김</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>120자 미만으로 작성하세요.</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>이미지가 너무 큼</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>각 이미지는 10MB 이하여야 합니다.</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>동영상이 너무 큼</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>각 동영상은 30MB 이하여야 합니다.</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>첨부 파일이 너무 많음</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>파일은 최대 3개까지 첨부할 수 있습니다. 먼저 하나를 제거하세요.</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>지원하지 않는 파일 유형</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>스크린샷(PNG, JPEG, GIF, HEIC)이나 화면 녹화(MOV, MP4)를 첨부하세요.</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>첨부 파일이 너무 큼</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>모든 첨부 파일을 합쳐 40MB 이하여야 합니다.</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>해당 파일을 읽을 수 없음</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>파일을 읽을 수 없습니다. 다시 선택해 보세요.</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>모든 응용 프로그램에서 마우스 휠 스크롤 방향을 뒤집습니다. 터치패드에는 영향이 없습니다. Corvelle은 스크롤 휠 이벤트의 방향 값만 뒤집으며, 아무것도 기록하거나 전송하지 않습니다. 다른 도구나 데스크톱 자체 설정도 휠을 뒤집으면 서로 상쇄되므로 하나만 사용하세요.</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>적용</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>작게</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>크게</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze(⌥⌘D로 보기/가리기)</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>Vuze가 다시 시작됩니다</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — 데스크탑 %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>휴지통</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>휴지통 읽는 중…</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>휴지통이 비어 있음</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>휴지통 비우기…</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>선반</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>파일을 여기로 끌어 놓아 보관하세요</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>일부 항목에 접근할 수 없습니다. 해당 폴더를 읽을 권한이 있는지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>이 폴더를 읽을 수 없음</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>서랍</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>앱을 여기로 끌어 놓으세요</translation>
     </message>
 </context>
 </TS>

@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>“Abrir ao Iniciar Sessão” não está disponível neste computador.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>Automático</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>Manter na Barra de Tarefas</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>Não Instalado</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Escuro</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>Relatório de Erro</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>Sugestão de Recurso</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Outro</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>O que deu errado? O que você estava fazendo quando aconteceu? Cole qualquer detalhe que possa ajudar.</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>O que o Corvelle deveria adicionar ou melhorar? Conte como você usaria.</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>Qualquer coisa que queira dizer — escreva aqui.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Enviando…</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>Feedback Enviado</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>Obrigado — lemos todas as mensagens.</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>Não É Possível Enviar Agora</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>Verifique sua conexão de rede e tente novamente, ou envie um e-mail para</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>Envios Muito Frequentes</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>Você enviou muitas mensagens em pouco tempo. Tente novamente daqui a pouco — sua mensagem e seus anexos continuam aqui.</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>Limite Diário de Anexos Atingido</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>A cota de anexos de hoje acabou. Remova os anexos para enviar só o texto, tente novamente amanhã ou envie um e-mail para</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>O Servidor Não Aceitou</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>Sua mensagem ou seus anexos não foram aceitos. Tente encurtar a mensagem ou usar outro arquivo, ou envie um e-mail para</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>Feedback Indisponível</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>O serviço de feedback está temporariamente indisponível. Tente novamente mais tarde ou envie um e-mail para</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>Não É Possível Ler um Anexo</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>Ele pode ter sido movido ou apagado. Remova-o e adicione-o novamente.</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>A Mensagem Está Vazia</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>Escreva algo primeiro.</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>A Mensagem É Longa Demais</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>Use menos de 2000 caracteres.</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>O Contato É Longo Demais</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>Use menos de 120 caracteres.</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>A Imagem É Grande Demais</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>Cada imagem deve ter 10 MB ou menos.</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>O Vídeo É Grande Demais</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>Cada vídeo deve ter 30 MB ou menos.</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>Anexos Demais</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>Você pode anexar até 3 arquivos. Remova um primeiro.</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>Tipo de Arquivo Não Suportado</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>Anexe uma captura de tela (PNG, JPEG, GIF, HEIC) ou uma gravação de tela (MOV, MP4).</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>Anexos Grandes Demais</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>Todos os anexos juntos devem ter 40 MB ou menos.</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>Não É Possível Ler o Arquivo</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>Não foi possível ler o arquivo. Tente escolhê-lo novamente.</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>Inverte a rolagem da roda do mouse em todos os aplicativos. Touchpads não são afetados. O Corvelle só inverte os valores de direção dos eventos da roda; nada é registrado nem enviado. Se outra ferramenta ou o ajuste do próprio ambiente de trabalho também inverter a roda, os dois se anulam — mantenha apenas um.</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>Aplicar</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>Pequeno</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Grande</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze (⌥⌘D para mostrar/ocultar)</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>O Vuze será reiniciado</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — Área de Trabalho %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>Lixo</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>Lendo o Lixo…</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>O Lixo está vazio</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>Esvaziar Lixo…</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>Prateleira</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>Arraste arquivos para cá para guardá-los</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>Alguns itens não podem ser acessados. Verifique se você pode ler a pasta deles.</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>Não é possível ler esta pasta</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>Gaveta</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>Arraste apps para cá</translation>
     </message>
 </context>
 </TS>

@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>“Abrir no início de sessão” não está disponível neste computador.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>Automático</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>Manter na barra de tarefas</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>Não instalado</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Escuro</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>Relatório de erro</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>Sugestão de funcionalidade</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Outro</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>O que correu mal? O que estava a fazer quando aconteceu? Cole quaisquer detalhes que possam ajudar.</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>O que deveria o Corvelle acrescentar ou melhorar? Diga-nos como o usaria.</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>Tudo o que quiser dizer — escreva aqui.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>A enviar…</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>Feedback enviado</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>Obrigado — lemos todas as mensagens.</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>Não é possível enviar agora</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>Verifique a ligação à rede e tente novamente, ou envie um e-mail para</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>Envios demasiado frequentes</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>Enviou demasiadas mensagens em pouco tempo. Tente novamente daqui a pouco — a mensagem e os anexos continuam aqui.</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>Limite diário de anexos atingido</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>A quota de anexos de hoje esgotou-se. Remova os anexos para enviar só o texto, tente novamente amanhã ou envie um e-mail para</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>O servidor não aceitou</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>A mensagem ou os anexos não foram aceites. Tente encurtar a mensagem ou usar outro ficheiro, ou envie um e-mail para</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>Feedback indisponível</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>O serviço de feedback está temporariamente indisponível. Tente novamente mais tarde ou envie um e-mail para</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>Não é possível ler um anexo</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>Pode ter sido movido ou eliminado. Remova-o e adicione-o novamente.</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>A mensagem está vazia</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>Escreva algo primeiro.</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>A mensagem é demasiado longa</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>Use menos de 2000 caracteres.</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>O contacto é demasiado longo</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>Use menos de 120 caracteres.</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>A imagem é demasiado grande</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>Cada imagem deve ter 10 MB ou menos.</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>O vídeo é demasiado grande</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>Cada vídeo deve ter 30 MB ou menos.</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>Demasiados anexos</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>Pode anexar até 3 ficheiros. Remova um primeiro.</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>Tipo de ficheiro não suportado</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>Anexe uma captura de ecrã (PNG, JPEG, GIF, HEIC) ou uma gravação de ecrã (MOV, MP4).</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>Anexos demasiado grandes</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>Todos os anexos juntos devem ter 40 MB ou menos.</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>Não é possível ler o ficheiro</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>Não foi possível ler o ficheiro. Tente escolhê-lo novamente.</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>Inverte o deslocamento da roda do rato em todas as aplicações. Os touchpads não são afetados. O Corvelle só inverte os valores de direção dos eventos da roda; nada é registado nem enviado. Se outra ferramenta ou a definição do próprio ambiente de trabalho também inverter a roda, os dois anulam-se — mantenha apenas um.</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>Aplicar</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>Pequeno</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Grande</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze (⌥⌘D para mostrar/ocultar)</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>O Vuze será reiniciado</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — Área de trabalho %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>Lixo</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>A ler o lixo…</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>O lixo está vazio</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>Esvaziar lixo…</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>Prateleira</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>Arraste ficheiros para aqui para os guardar</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>Não é possível aceder a alguns itens. Verifique se pode ler a pasta deles.</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>Não é possível ler esta pasta</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>Gaveta</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>Arraste apps para aqui</translation>
     </message>
 </context>
 </TS>

@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>«Открывать при входе» недоступно на этом компьютере.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>Автоматически</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>Оставить на панели задач</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>Не установлено</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>Светлое</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Тёмное</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Системное</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>Сообщение об ошибке</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>Предложение функции</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Другое</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>Что пошло не так? Что вы делали в этот момент? Вставьте любые подробности, которые могут помочь.</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>Что Corvelle стоит добавить или улучшить? Расскажите, как бы вы это использовали.</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>Всё, что хотите сказать, — напишите здесь.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Отправка…</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>Отзыв отправлен</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>Спасибо — мы читаем каждое сообщение.</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>Сейчас не удаётся отправить</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>Проверьте подключение к сети и повторите попытку или напишите на</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>Слишком частая отправка</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>Вы отправили слишком много сообщений за короткое время. Повторите попытку чуть позже — сообщение и вложения сохранены.</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>Дневной лимит вложений исчерпан</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>Дневной лимит вложений исчерпан. Удалите вложения, чтобы отправить только текст, повторите попытку завтра или напишите на</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>Сервер не принял сообщение</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>Сообщение или вложения не приняты. Сократите сообщение или выберите другой файл либо напишите на</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>Отзывы недоступны</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>Служба отзывов временно недоступна. Повторите попытку позже или напишите на</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>Не удаётся прочитать вложение</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>Возможно, его переместили или удалили. Удалите вложение и добавьте его снова.</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>Сообщение пустое</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>Сначала напишите что-нибудь.</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>Сообщение слишком длинное</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>Не более 2000 символов.</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>Контакт слишком длинный</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>Не более 120 символов.</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>Изображение слишком большое</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>Каждое изображение должно быть не больше 10 МБ.</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>Видео слишком большое</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>Каждое видео должно быть не больше 30 МБ.</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>Слишком много вложений</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>Можно прикрепить не больше 3 файлов. Сначала удалите один.</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>Тип файла не поддерживается</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>Прикрепите снимок экрана (PNG, JPEG, GIF, HEIC) или запись экрана (MOV, MP4).</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>Вложения слишком большие</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>Общий размер вложений должен быть не больше 40 МБ.</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>Не удаётся прочитать файл</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>Не удалось прочитать файл. Попробуйте выбрать его снова.</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>Меняет направление прокрутки колесом мыши во всех приложениях. Сенсорные панели не затрагиваются. Corvelle лишь меняет знак направления в событиях колеса; ничего не записывается и никуда не отправляется. Если другая программа или настройка рабочего стола тоже переворачивает колесо, они взаимно отменяются — оставьте только одну.</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>Применить</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>Маленький</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Большой</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze (⌥⌘D — показать/скрыть)</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>Vuze будет перезапущен</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — Рабочий стол %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>Корзина</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>Чтение корзины…</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>Корзина пуста</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>Очистить корзину…</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>Полка</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>Перетащите сюда файлы, чтобы отложить их</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>Некоторые объекты недоступны. Проверьте, есть ли у вас право читать их папку.</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>Не удаётся прочитать эту папку</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>Ящик</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>Перетащите сюда приложения</translation>
     </message>
 </context>
 </TS>

@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>“Oturum Açılışında Aç” bu bilgisayarda kullanılamıyor.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>Tamam</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Vazgeç</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>Otomatik</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>Görev Çubuğunda Tut</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>Yüklü Değil</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>Açık</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Koyu</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistem</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>Hata Bildirimi</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>Özellik Önerisi</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Diğer</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>Ne ters gitti? Olduğunda ne yapıyordunuz? Yardımcı olabilecek ayrıntıları yapıştırın.</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>Corvelle neyi eklemeli veya iyileştirmeli? Nasıl kullanacağınızı anlatın.</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>Söylemek istediğiniz her şeyi buraya yazın.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Gönder</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Gönderiliyor…</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>Geri Bildirim Gönderildi</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>Teşekkürler — her mesajı okuyoruz.</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>Şu Anda Gönderilemiyor</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>Ağ bağlantınızı denetleyip yeniden deneyin ya da e-posta gönderin:</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>Çok Sık Gönderiliyor</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>Kısa sürede çok fazla mesaj gönderdiniz. Biraz sonra yeniden deneyin — mesajınız ve ekleriniz burada duruyor.</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>Bugünkü Ek Sınırına Ulaşıldı</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>Bugünkü ek hakkınız doldu. Yalnızca metni göndermek için ekleri kaldırın, yarın yeniden deneyin ya da e-posta gönderin:</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>Sunucu Kabul Etmedi</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>Mesajınız veya ekleriniz kabul edilmedi. Mesajı kısaltmayı ya da başka bir dosya kullanmayı deneyin veya e-posta gönderin:</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>Geri Bildirim Kullanılamıyor</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>Geri bildirim hizmeti geçici olarak kullanılamıyor. Daha sonra yeniden deneyin ya da e-posta gönderin:</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>Bir Ek Okunamıyor</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>Taşınmış veya silinmiş olabilir. Kaldırıp yeniden ekleyin.</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>Mesaj Boş</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>Önce bir şey yazın.</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>Mesaj Çok Uzun</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>2000 karakterin altında tutun.</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>İletişim Bilgisi Çok Uzun</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>120 karakterin altında tutun.</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>Görüntü Çok Büyük</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>Her görüntü en fazla 10 MB olmalıdır.</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>Video Çok Büyük</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>Her video en fazla 30 MB olmalıdır.</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>Çok Fazla Ek</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>En fazla 3 dosya ekleyebilirsiniz. Önce birini kaldırın.</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>Dosya Türü Desteklenmiyor</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>Bir ekran görüntüsü (PNG, JPEG, GIF, HEIC) veya ekran kaydı (MOV, MP4) ekleyin.</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>Ekler Çok Büyük</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>Tüm ekler birlikte en fazla 40 MB olmalıdır.</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>Bu Dosya Okunamıyor</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>Dosya okunamadı. Yeniden seçmeyi deneyin.</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>Tüm uygulamalarda fare tekerleğiyle kaydırma yönünü tersine çevirir. Dokunmatik yüzeyler etkilenmez. Corvelle yalnızca kaydırma tekerleği olaylarının yön değerlerini tersine çevirir; hiçbir şey kaydedilmez veya gönderilmez. Başka bir araç ya da masaüstünün kendi ayarı da tekerleği tersine çeviriyorsa ikisi birbirini götürür — yalnızca birini kullanın.</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>Uygula</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>Küçük</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Büyük</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze (göstermek/gizlemek için ⌥⌘D)</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>Vuze yeniden başlatılacak</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — Masaüstü %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>Çöp Kutusu</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>Çöp Kutusu okunuyor…</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>Çöp Kutusu boş</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>Çöp Kutusunu Boşalt…</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>Raf</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>Dosyaları bekletmek için buraya sürükleyin</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>Bazı öğelere erişilemiyor. Klasörlerini okuma izniniz olduğunu denetleyin.</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>Bu klasör okunamıyor</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>Çekmece</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>Uygulamaları buraya sürükleyin</translation>
     </message>
 </context>
 </TS>

@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>Mở khi đăng nhập không khả dụng trên máy tính này.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>Tự động</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>Giữ trên thanh tác vụ</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>Chưa cài đặt</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>Sáng</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Tối</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Hệ thống</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>Báo lỗi</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>Đề xuất tính năng</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Khác</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>Đã xảy ra sự cố gì? Khi đó bạn đang làm gì? Hãy dán mọi chi tiết có thể giúp ích.</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>Corvelle nên thêm hoặc cải thiện gì? Hãy cho chúng tôi biết bạn sẽ dùng nó thế nào.</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>Bất cứ điều gì bạn muốn nói — hãy viết ở đây.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Gửi</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Đang gửi…</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>Đã gửi phản hồi</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>Cảm ơn bạn — chúng tôi đọc mọi tin nhắn.</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>Hiện không thể gửi</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>Hãy kiểm tra kết nối mạng và thử lại, hoặc gửi email tới</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>Gửi quá thường xuyên</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>Bạn đã gửi quá nhiều tin nhắn trong thời gian ngắn. Hãy thử lại sau ít phút — tin nhắn và tệp đính kèm vẫn còn đây.</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>Đã đạt giới hạn tệp đính kèm hôm nay</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>Hạn mức tệp đính kèm hôm nay đã hết. Hãy gỡ tệp đính kèm để chỉ gửi văn bản, thử lại vào ngày mai, hoặc gửi email tới</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>Máy chủ không chấp nhận</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>Tin nhắn hoặc tệp đính kèm của bạn không được chấp nhận. Hãy thử rút ngắn tin nhắn hoặc dùng tệp khác, hoặc gửi email tới</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>Không thể gửi phản hồi</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>Dịch vụ phản hồi tạm thời không khả dụng. Hãy thử lại sau, hoặc gửi email tới</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>Không thể đọc một tệp đính kèm</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>Tệp có thể đã bị di chuyển hoặc xóa. Hãy gỡ ra rồi thêm lại.</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>Tin nhắn trống</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>Hãy viết gì đó trước.</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>Tin nhắn quá dài</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>Hãy viết dưới 2000 ký tự.</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>Thông tin liên hệ quá dài</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>Hãy viết dưới 120 ký tự.</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>Hình ảnh quá lớn</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>Mỗi hình ảnh phải có dung lượng từ 10 MB trở xuống.</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>Video quá lớn</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>Mỗi video phải có dung lượng từ 30 MB trở xuống.</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>Quá nhiều tệp đính kèm</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>Bạn có thể đính kèm tối đa 3 tệp. Hãy gỡ một tệp trước.</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>Loại tệp không được hỗ trợ</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>Hãy đính kèm ảnh chụp màn hình (PNG, JPEG, GIF, HEIC) hoặc bản ghi màn hình (MOV, MP4).</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>Tệp đính kèm quá lớn</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>Tổng dung lượng các tệp đính kèm phải từ 40 MB trở xuống.</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>Không thể đọc tệp đó</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>Không thể đọc tệp. Hãy thử chọn lại.</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>Đảo chiều cuộn bánh xe chuột cho mọi ứng dụng. Bàn di chuột không bị ảnh hưởng. Corvelle chỉ đảo giá trị hướng của sự kiện bánh xe cuộn; không có gì được ghi lại hay gửi đi. Nếu một công cụ khác hoặc cài đặt của chính màn hình nền cũng đảo bánh xe, hai thiết lập sẽ triệt tiêu nhau — chỉ giữ một.</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>Áp dụng</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>Nhỏ</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Lớn</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze (⌥⌘D để hiện/ẩn)</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>Vuze sẽ khởi động lại</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — Màn hình nền %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>Thùng rác</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>Đang đọc thùng rác…</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>Thùng rác trống</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>Dọn sạch thùng rác…</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>Kệ</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>Kéo tệp vào đây để tạm giữ</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>Không thể truy cập một số mục. Hãy kiểm tra bạn có quyền đọc thư mục của chúng.</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>Không thể đọc thư mục này</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>Ngăn kéo</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>Kéo ứng dụng vào đây</translation>
     </message>
 </context>
 </TS>

@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>此电脑无法使用“登录时打开”。</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>好</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>自动</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>保留在任务栏</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>未安装</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>跟随系统</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>错误报告</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>功能建议</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>出了什么问题？发生时你在做什么？请粘贴任何可能有帮助的细节。</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>Corvelle 应该增加或改进什么？告诉我们你会怎么用。</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>想说什么都可以——写在这里。</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>正在发送…</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>反馈已发送</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>谢谢——我们会阅读每一条消息。</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>暂时无法发送</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>请检查网络连接后重试，或发送邮件至</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>发送过于频繁</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>你在短时间内发送的消息过多。请稍后重试——你的消息和附件仍保留在这里。</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>已达今日附件上限</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>今日的附件额度已用完。请移除附件仅发送文字、明天再试，或发送邮件至</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>服务器未接受</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>你的消息或附件未被接受。请尝试缩短消息或换一个文件，或发送邮件至</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>反馈暂不可用</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>反馈服务暂时不可用。请稍后重试，或发送邮件至</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>无法读取某个附件</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>它可能已被移动或删除。请移除后重新添加。</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>消息为空</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>请先写点内容。</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>消息过长</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>请控制在 2000 个字符以内。</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>联系方式过长</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>请控制在 120 个字符以内。</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>图片过大</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>每张图片不得超过 10 MB。</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>视频过大</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>每个视频不得超过 30 MB。</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>附件过多</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>最多可附加 3 个文件。请先移除一个。</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>不支持此文件类型</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>请附加截图（PNG、JPEG、GIF、HEIC）或录屏（MOV、MP4）。</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>附件过大</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>所有附件总计不得超过 40 MB。</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>无法读取该文件</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>无法读取该文件。请尝试重新选择。</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>反转所有应用程序中的鼠标滚轮滚动方向。触控板不受影响。Corvelle 仅反转滚轮事件的方向值，不会记录或发送任何内容。如果其他工具或桌面自身的设置也反转了滚轮，两者会相互抵消——请只保留一个。</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>应用</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze（⌥⌘D 显示/隐藏）</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>Vuze 将重新启动</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — 桌面 %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>废纸篓</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>正在读取废纸篓…</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>废纸篓为空</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>清倒废纸篓…</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>暂存架</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>将文件拖到这里暂存</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>某些项目无法访问。请检查你是否有权读取其所在文件夹。</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>无法读取此文件夹</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>抽屉</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>将应用拖到这里</translation>
     </message>
 </context>
 </TS>

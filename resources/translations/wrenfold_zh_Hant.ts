@@ -31,6 +31,14 @@
         <source>Open at Login isn’t available on this computer.</source>
         <translation>此電腦無法使用「登入時打開」。</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>好</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -306,6 +314,10 @@
         <source>Automatic</source>
         <translation>自動</translation>
     </message>
+    <message>
+        <source>Keep in Taskbar</source>
+        <translation>保留在工作列</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -557,6 +569,182 @@
         <source>Not Installed</source>
         <translation>未安裝</translation>
     </message>
+    <message>
+        <source>Light</source>
+        <translation>淺色</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>跟隨系統</translation>
+    </message>
+    <message>
+        <source>Bug Report</source>
+        <translation>錯誤回報</translation>
+    </message>
+    <message>
+        <source>Feature Suggestion</source>
+        <translation>功能建議</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>What went wrong? What did you do when it happened? Paste any details that might help.</source>
+        <translation>發生了什麼問題？發生時你在做什麼？請貼上任何可能有幫助的細節。</translation>
+    </message>
+    <message>
+        <source>What should Corvelle add or improve? Tell us how you'd use it.</source>
+        <translation>Corvelle 應該增加或改進什麼？告訴我們你會怎麼用。</translation>
+    </message>
+    <message>
+        <source>Anything you want to say — write it here.</source>
+        <translation>想說什麼都可以——寫在這裡。</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>傳送</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>正在傳送…</translation>
+    </message>
+    <message>
+        <source>Feedback Sent</source>
+        <translation>意見回饋已傳送</translation>
+    </message>
+    <message>
+        <source>Thanks — we read every message.</source>
+        <translation>謝謝——我們會閱讀每一則訊息。</translation>
+    </message>
+    <message>
+        <source>Can’t Send Right Now</source>
+        <translation>暫時無法傳送</translation>
+    </message>
+    <message>
+        <source>Check your network connection and try again, or email</source>
+        <translation>請檢查網路連線後再試一次，或寄電子郵件至</translation>
+    </message>
+    <message>
+        <source>Sending Too Often</source>
+        <translation>傳送過於頻繁</translation>
+    </message>
+    <message>
+        <source>You’ve sent too many messages in a short time. Try again in a little while — your message and attachments are still here.</source>
+        <translation>你在短時間內傳送的訊息過多。請稍後再試——你的訊息和附件仍保留在這裡。</translation>
+    </message>
+    <message>
+        <source>Attachment Limit Reached for Today</source>
+        <translation>已達今日附件上限</translation>
+    </message>
+    <message>
+        <source>Today’s attachment allowance is used up. Remove the attachments to send just the text, try again tomorrow, or email</source>
+        <translation>今日的附件額度已用完。請移除附件僅傳送文字、明天再試，或寄電子郵件至</translation>
+    </message>
+    <message>
+        <source>The Server Didn’t Accept It</source>
+        <translation>伺服器未接受</translation>
+    </message>
+    <message>
+        <source>Your message or attachments were not accepted. Try shortening the message or using a different file, or email</source>
+        <translation>你的訊息或附件未被接受。請嘗試縮短訊息或換一個檔案，或寄電子郵件至</translation>
+    </message>
+    <message>
+        <source>Feedback Is Unavailable</source>
+        <translation>意見回饋暫時無法使用</translation>
+    </message>
+    <message>
+        <source>The feedback service is temporarily unavailable. Try again later, or email</source>
+        <translation>意見回饋服務暫時無法使用。請稍後再試，或寄電子郵件至</translation>
+    </message>
+    <message>
+        <source>An Attachment Can’t Be Read</source>
+        <translation>無法讀取某個附件</translation>
+    </message>
+    <message>
+        <source>It may have been moved or deleted. Remove it and add it again.</source>
+        <translation>它可能已被移動或刪除。請移除後重新加入。</translation>
+    </message>
+    <message>
+        <source>Message Is Empty</source>
+        <translation>訊息是空的</translation>
+    </message>
+    <message>
+        <source>Write something first.</source>
+        <translation>請先寫點內容。</translation>
+    </message>
+    <message>
+        <source>Message Is Too Long</source>
+        <translation>訊息過長</translation>
+    </message>
+    <message>
+        <source>Keep it under 2000 characters.</source>
+        <translation>請控制在 2000 個字元以內。</translation>
+    </message>
+    <message>
+        <source>Contact Is Too Long</source>
+        <translation>聯絡方式過長</translation>
+    </message>
+    <message>
+        <source>Keep it under 120 characters.</source>
+        <translation>請控制在 120 個字元以內。</translation>
+    </message>
+    <message>
+        <source>Image Is Too Large</source>
+        <translation>圖片過大</translation>
+    </message>
+    <message>
+        <source>Each image must be 10 MB or smaller.</source>
+        <translation>每張圖片不得超過 10 MB。</translation>
+    </message>
+    <message>
+        <source>Video Is Too Large</source>
+        <translation>影片過大</translation>
+    </message>
+    <message>
+        <source>Each video must be 30 MB or smaller.</source>
+        <translation>每部影片不得超過 30 MB。</translation>
+    </message>
+    <message>
+        <source>Too Many Attachments</source>
+        <translation>附件過多</translation>
+    </message>
+    <message>
+        <source>You can attach up to 3 files. Remove one first.</source>
+        <translation>最多可附加 3 個檔案。請先移除一個。</translation>
+    </message>
+    <message>
+        <source>File Type Not Supported</source>
+        <translation>不支援此檔案類型</translation>
+    </message>
+    <message>
+        <source>Attach a screenshot (PNG, JPEG, GIF, HEIC) or a screen recording (MOV, MP4).</source>
+        <translation>請附加截圖（PNG、JPEG、GIF、HEIC）或螢幕錄影（MOV、MP4）。</translation>
+    </message>
+    <message>
+        <source>Attachments Are Too Large</source>
+        <translation>附件過大</translation>
+    </message>
+    <message>
+        <source>All attachments together must be 40 MB or smaller.</source>
+        <translation>所有附件總計不得超過 40 MB。</translation>
+    </message>
+    <message>
+        <source>Can’t Read That File</source>
+        <translation>無法讀取該檔案</translation>
+    </message>
+    <message>
+        <source>The file could not be read. Try choosing it again.</source>
+        <translation>無法讀取該檔案。請嘗試重新選擇。</translation>
+    </message>
+    <message>
+        <source>Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.</source>
+        <translation>反轉所有應用程式中的滑鼠滾輪捲動方向。觸控板不受影響。Corvelle 只會反轉滾輪事件的方向值，不會記錄或傳送任何內容。如果其他工具或桌面本身的設定也反轉了滾輪，兩者會互相抵銷——請只保留一個。</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
@@ -668,6 +856,22 @@
         <source>Apply</source>
         <translation>套用</translation>
     </message>
+    <message>
+        <source>Small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>The Vuze (⌥⌘D to show/hide)</source>
+        <translation>Vuze（⌥⌘D 顯示/隱藏）</translation>
+    </message>
+    <message>
+        <source>The Vuze will restart</source>
+        <translation>Vuze 將重新啟動</translation>
+    </message>
 </context>
 <context>
     <name>Taskbar</name>
@@ -681,6 +885,49 @@
     <message>
         <source>%1 — Desktop %2</source>
         <translation>%1 — 桌面 %2</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>Trash</source>
+        <translation>垃圾桶</translation>
+    </message>
+    <message>
+        <source>Reading Trash…</source>
+        <translation>正在讀取垃圾桶…</translation>
+    </message>
+    <message>
+        <source>Trash is empty</source>
+        <translation>垃圾桶是空的</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>清空垃圾桶…</translation>
+    </message>
+    <message>
+        <source>Shelf</source>
+        <translation>暫存架</translation>
+    </message>
+    <message>
+        <source>Drag files here to park them</source>
+        <translation>將檔案拖到這裡暫存</translation>
+    </message>
+    <message>
+        <source>Some items can’t be accessed. Check that you may read their folder.</source>
+        <translation>某些項目無法存取。請檢查你是否有權讀取其所在資料夾。</translation>
+    </message>
+    <message>
+        <source>Can’t read this folder</source>
+        <translation>無法讀取此資料夾</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>抽屜</translation>
+    </message>
+    <message>
+        <source>Drag apps here</source>
+        <translation>將 App 拖到這裡</translation>
     </message>
 </context>
 </TS>

@@ -370,7 +370,8 @@ void Application::launchDelegate(const Desktop& desktop) {
                                 QCoreApplication::translate("Application", "Can’t open “%1”")
                                     .arg(QString::fromStdString(
                                         file.filename().empty() ? file.string() : file.filename().string())),
-                                QMessageBox::Ok);
+                                QMessageBox::NoButton);
+            alert->addButton(alertText("OK"), QMessageBox::AcceptRole);
             alert->setInformativeText(QString::fromStdString(reason));
             alert->setAttribute(Qt::WA_DeleteOnClose);
             alert->show();
@@ -411,7 +412,8 @@ void Application::launchDelegate(const Desktop& desktop) {
         .hasSystemTray = [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
         .presentAlert =
             [](const std::string& title, const std::string& message) {
-                QMessageBox alert(QMessageBox::Warning, alertText(title), alertText(title), QMessageBox::Ok);
+                QMessageBox alert(QMessageBox::Warning, alertText(title), alertText(title));
+                alert.addButton(alertText("OK"), QMessageBox::AcceptRole);
                 alert.setInformativeText(alertText(message));
                 alert.exec();
             },
@@ -423,7 +425,8 @@ void Application::launchDelegate(const Desktop& desktop) {
                 QMessageBox alert(QMessageBox::NoIcon, alertText(message), alertText(message));
                 alert.setInformativeText(alertText(informative));
                 QPushButton* confirm = alert.addButton(alertText(button), QMessageBox::DestructiveRole);
-                alert.setEscapeButton(alert.addButton(QMessageBox::Cancel));
+                // Qt's own button texts are not translated here: the tables carry the program's.
+                alert.setEscapeButton(alert.addButton(alertText("Cancel"), QMessageBox::RejectRole));
                 alert.exec();
                 return alert.clickedButton() == confirm;
             },

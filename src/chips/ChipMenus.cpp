@@ -13,7 +13,7 @@ namespace wrenfold {
 
 namespace {
 
-constexpr const char* kKeepTitle = "Keep in Vuze";
+constexpr const char* kKeepTitle = "Keep in Taskbar";
 constexpr const char* kMessagingTitle = "Pin to Left Side of Taskbar";
 
 bool isFinder(const std::optional<std::string>& bundleID) {

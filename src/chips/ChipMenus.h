@@ -30,7 +30,7 @@ struct LauncherMembershipItem {
 void toggleKeptMembership(KeptAppStore& kept, const std::string& bundleID, bool isKept);
 void toggleMessagingMembership(bool isMessaging, MessagingAppStore& messaging, KeptAppStore& kept,
                                const std::string& bundleID);
-// "Keep in Vuze" and, except for Finder, "Pin to Left Side of Taskbar", with the states read now.
+// "Keep in Taskbar" and, except for Finder, "Pin to Left Side of Taskbar", with the states read now.
 std::vector<LauncherMembershipItem> membershipItems(KeptAppStore& kept, MessagingAppStore& messaging,
                                                     const std::string& bundleID);
 

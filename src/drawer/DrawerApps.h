@@ -69,7 +69,7 @@ public:
     // has no window). `onPrimaryAction` runs after a launch the runtime accepted, or after bringing one
     // forward.
     void primaryClick(const std::string& bundleID, const std::function<void()>& onPrimaryAction);
-    // "Keep in Vuze" and, for messaging applications other than Finder, "Pin to Left Side of Taskbar".
+    // "Keep in Taskbar" and, for messaging applications other than Finder, "Pin to Left Side of Taskbar".
     std::vector<LauncherMembershipItem> membershipItems(const std::string& bundleID) const;
     // Dropped applications move to the placement in the drawer's display order; those not yet in the drawer
     // or kept are added, so a stopped one shows in the drawer.

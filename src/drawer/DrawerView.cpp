@@ -7,6 +7,7 @@
 #include "stacks/StackPopupBackdrop.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -25,6 +26,28 @@ const QColor kHoverFill(255, 255, 255, 26);
 
 const StackCellMetrics& cellMetrics() {
     return StackPlateMetrics::drawer().cell;
+}
+
+// A dark glyph on a clear ground, as many X programs draw their icons (xterm's is black): it would vanish on
+// the dark plate, so it gets a light tile of its own.
+bool isDarkGlyphOnClear(const QImage& icon) {
+    const QImage image = icon.convertToFormat(QImage::Format_ARGB32);
+    long long clear = 0;
+    long long inked = 0;
+    double lightness = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) < 64) {
+                ++clear;
+            } else {
+                ++inked;
+                lightness += qGray(row[x]);
+            }
+        }
+    }
+    return inked > 0 && clear * 5 >= image.width() * image.height() &&
+           lightness / static_cast<double>(inked) < 80;
 }
 
 } // namespace
@@ -101,9 +124,12 @@ void DrawerView::relayout() {
                  static_cast<int>(std::ceil(rows * cell.cellHeight)));
     if (chrome_) {
         // An empty drawer shows its hint where the grid would be.
-        chrome_->setHeader({.title = "Drawer",
-                            .note = layout_ ? std::nullopt : std::optional<std::string>("Drag apps here"),
-                            .showsBack = false});
+        chrome_->setHeader(
+            {.title = QCoreApplication::translate("Popup", "Drawer").toStdString(),
+             .note = layout_ ? std::nullopt
+                             : std::optional(
+                                   QCoreApplication::translate("Popup", "Drag apps here").toStdString()),
+             .showsBack = false});
         chrome_->setLayout(layout_.value_or(StackGridLayout::Result{3, 0, false}));
     }
     update();
@@ -434,6 +460,8 @@ void DrawerView::paintCell(QPainter& painter, const std::string& bundleID, const
         painter.fillPath(clip, QColor(142, 142, 147));
     } else {
         painter.setClipPath(clip);
+        if (isDarkGlyphOnClear(image))
+            painter.fillPath(clip, QColor(229, 229, 234));
         painter.drawImage(icon, image);
         painter.setClipping(false);
     }

@@ -2,6 +2,8 @@
 
 #include "platform/DesktopRoles.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace wrenfold {
@@ -12,7 +14,7 @@ FolderGridContent FolderGridContent::make(const std::filesystem::path& folder,
     FolderGridContent content;
     content.title = folder.filename().empty() ? folder.string() : folder.filename().string();
     if (loadFailed)
-        content.note = "Can’t read this folder";
+        content.note = QCoreApplication::translate("Popup", "Can’t read this folder").toStdString();
     content.showsBack = isDrilledDown;
     for (const auto& entry : entries) {
         content.cells.push_back({.kind = FolderGridCell::Kind::item,

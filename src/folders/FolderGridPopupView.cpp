@@ -274,6 +274,7 @@ void FolderGridPopupView::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
     const StackCellLabel label;
+    const StackCellLabel command{.isCommand = true};
     const QColor labelColor = tintColor(theme.stackPopupText);
     for (std::size_t i = 0; i < content_.cells.size(); ++i) {
         const auto& cell = content_.cells[i];
@@ -299,7 +300,8 @@ void FolderGridPopupView::paintEvent(QPaintEvent* event) {
             drawFitted(painter, thumb->second, image);
         else if (const auto icon = icons_.find(cell.path); icon != icons_.end())
             drawFitted(painter, icon->second, image);
-        label.paint(painter, frame.left(), image.bottom(), cell.label, labelColor);
+        (cell.kind == FolderGridCell::Kind::item ? label : command)
+            .paint(painter, frame.left(), image.bottom(), cell.label, labelColor);
     }
 }
 

@@ -30,14 +30,22 @@ AboutTabView::AboutTabView(SettingsWindowContent& content, QWidget* parent)
     connect(check_, &QPushButton::clicked, this, [this] { content_.requestUpdateCheck(); });
     topLayout->addWidget(check_);
     card->addWidgetRow(top);
-    checks_ = new SettingsSwitch;
-    connect(checks_, &SettingsSwitch::toggled, this,
-            [this](bool on) { content_.setAutomaticallyChecks(on); });
-    card->addRow(settingsText("Check for updates automatically"), checks_);
-    downloads_ = new SettingsSwitch;
-    connect(downloads_, &SettingsSwitch::toggled, this,
-            [this](bool on) { content_.setAutomaticallyDownloads(on); });
-    card->addRow(settingsText("Download and install updates automatically"), downloads_);
+    // The system's packages bring updates here: switches that could never turn on would say otherwise.
+    if (content_.aboutTab().updatesComeWithTheSystem) {
+        updateSource_ = SettingsFormCard::makeLabel(
+            settingsText("Corvelle is updated with the rest of your system, by its package manager."), 12,
+            true);
+        card->addWidgetRow(updateSource_);
+    } else {
+        checks_ = new SettingsSwitch;
+        connect(checks_, &SettingsSwitch::toggled, this,
+                [this](bool on) { content_.setAutomaticallyChecks(on); });
+        card->addRow(settingsText("Check for updates automatically"), checks_);
+        downloads_ = new SettingsSwitch;
+        connect(downloads_, &SettingsSwitch::toggled, this,
+                [this](bool on) { content_.setAutomaticallyDownloads(on); });
+        card->addRow(settingsText("Download and install updates automatically"), downloads_);
+    }
     layout->addWidget(card);
     layout->addStretch(1);
     connect(&content_, &SettingsWindowContent::changed, this, &AboutTabView::sync);
@@ -49,6 +57,8 @@ void AboutTabView::sync() {
     version_->setVisible(model.versionLine.has_value());
     version_->setText(QString::fromStdString(model.versionLine.value_or(std::string())));
     check_->setEnabled(model.canCheckForUpdates);
+    if (!checks_)
+        return;
     for (auto [toggle, value] : {std::pair{checks_, model.automaticallyChecks},
                                  std::pair{downloads_, model.automaticallyDownloads}}) {
         const QSignalBlocker blocker(toggle);

@@ -218,7 +218,7 @@ void FeedbackTabView::sync() {
     if (contact_->text().toStdString() != model.contact)
         contact_->setText(QString::fromStdString(model.contact));
     contact_->setEnabled(model.isFormEnabled);
-    send_->setText(QString::fromStdString(model.sendTitle));
+    send_->setText(settingsText(model.sendTitle.c_str()));
     send_->setEnabled(model.canSend);
 }
 

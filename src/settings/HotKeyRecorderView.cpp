@@ -4,9 +4,12 @@
 #include "platform/ui/UiFont.h"
 #include "settings/HotKeyRecording.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace wrenfold {
 
@@ -24,11 +27,21 @@ bool isModifierKey(int key) {
 HotKeyRecorderView::HotKeyRecorderView(QWidget* parent) : QWidget(parent) {
     // A click starts recording; Tab never moves focus into it, and focus alone starts nothing.
     setFocusPolicy(Qt::ClickFocus);
-    setFixedSize(kWidth, kHeight);
+    fitWidth();
+}
+
+void HotKeyRecorderView::fitWidth() {
+    const QFontMetrics metrics(platform::ui::UiFont::font(13));
+    // The longest text it shows: the prompt (longer in most languages), the held modifiers or the shortcut.
+    int text = std::max(metrics.horizontalAdvance(QString::fromStdString(HotKeyRecording::recordingLabel(0))),
+                        metrics.horizontalAdvance(idleGlyphs_));
+    text = std::max(text, metrics.horizontalAdvance(QStringLiteral("Ctrl+Alt+Shift+Super+")));
+    setFixedSize(std::max(kWidth, text + 2 * kLabelInset + 4), kHeight);
 }
 
 void HotKeyRecorderView::setIdleGlyphs(const std::string& glyphs) {
     idleGlyphs_ = QString::fromStdString(glyphs);
+    fitWidth();
     if (!isRecording_) {
         label_ = idleGlyphs_;
         update();

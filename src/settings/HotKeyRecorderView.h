@@ -29,7 +29,7 @@ public:
     std::function<void(StoredHotKeyShortcut)> onRecord;
     std::function<void()> onRejectKey;
 
-    QSize sizeHint() const override { return {kWidth, kHeight}; }
+    QSize sizeHint() const override { return size(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +41,8 @@ protected:
 
 private:
     void stopRecording();
+    // At least kWidth, and wide enough for the prompt and the shortcut in force, whole.
+    void fitWidth();
     void showHeldModifiers(Qt::KeyboardModifiers modifiers);
 
     QString idleGlyphs_;

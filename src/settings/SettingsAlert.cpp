@@ -1,5 +1,6 @@
 #include "settings/SettingsAlert.h"
 
+#include "feedback/FeedbackDraft.h"
 #include "feedback/FeedbackNotice.h"
 #include "settings/SettingsText.h"
 #include "stores/ShortcutText.h"
@@ -45,7 +46,13 @@ SettingsAlert SettingsAlert::rejectedKey() {
 }
 
 SettingsAlert SettingsAlert::notice(const FeedbackNotice& notice) {
-    // The feedback texts are English; they are the keys of their translations.
+    // The feedback texts are English; they are the keys of their translations, a closing support address
+    // left out.
+    const std::string address = " " + std::string(kFeedbackSupportAddress) + ".";
+    if (notice.message.ends_with(address)) {
+        const std::string text = notice.message.substr(0, notice.message.size() - address.size());
+        return make(settingsString(notice.title.c_str()), settingsString(text.c_str()) + address);
+    }
     return make(settingsString(notice.title.c_str()), settingsString(notice.message.c_str()));
 }
 

@@ -96,6 +96,8 @@ struct AboutTabModel {
     bool automaticallyChecks = false;
     bool automaticallyDownloads = false;
     bool canChangeAutomaticDownloads = false;
+    // Updates come with the system's packages: no automatic switches, a line saying so instead.
+    bool updatesComeWithTheSystem = false;
     bool operator==(const AboutTabModel&) const = default;
 };
 

@@ -157,6 +157,7 @@ AboutTabModel SettingsWindowContent::aboutTab() const {
         .automaticallyChecks = hasController && updates->automaticallyChecks(),
         .automaticallyDownloads = hasController && updates->automaticallyDownloads(),
         .canChangeAutomaticDownloads = hasController && updates->automaticallyChecks(),
+        .updatesComeWithTheSystem = updates && !updates->hasUpdateService(),
     };
 }
 

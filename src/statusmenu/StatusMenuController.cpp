@@ -129,10 +129,12 @@ StatusMenuModel StatusMenuController::model() const {
     rows.push_back(separator());
 
     const bool registered = callbacks_.isToggleHotKeyRegistered && callbacks_.isToggleHotKeyRegistered();
-    rows.push_back(
+    auto edgeSection =
         header(StatusMenuItem::edgeSection,
                NativeVuzeDelayPresentation::edgeSectionTitle(
-                   registered, callbacks_.hotKeyGlyphs ? callbacks_.hotKeyGlyphs() : std::string())));
+                   registered, callbacks_.hotKeyGlyphs ? callbacks_.hotKeyGlyphs() : std::string()));
+    edgeSection.isTranslated = true;
+    rows.push_back(edgeSection);
     rows.push_back(delaySlider(StatusMenuItem::edgeSlider, "Corvelle wake delay", edgeDelay_));
     rows.push_back(separator());
 
@@ -147,6 +149,7 @@ StatusMenuModel StatusMenuController::model() const {
     // A desktop without the native Vuze gets no row that would act on it.
     const bool hasNativeVuze = coordinator_.nativeVuzePreferencesService().isPresent();
     auto vuzeSection = header(StatusMenuItem::nativeVuzeSection, NativeVuzeDelayPresentation::sectionTitle());
+    vuzeSection.isTranslated = true;
     vuzeSection.isVisible = hasNativeVuze;
     rows.push_back(vuzeSection);
     auto vuzeSlider = delaySlider(StatusMenuItem::nativeVuzeSlider, "Vuze wake delay", nativeVuzeDelay_);

@@ -38,6 +38,8 @@ struct StatusMenuRow {
     Kind kind = Kind::action;
     StatusMenuItem item = StatusMenuItem::none;
     std::string title;
+    // The title is already in the interface's language (it was made with names or keys filled in).
+    bool isTranslated = false;
     std::string accessibilityLabel;
     bool isVisible = true;
     bool isEnabled = true;

@@ -198,7 +198,7 @@ void StatusMenuView::addRows(QMenu& menu, const std::vector<StatusMenuRow>& rows
             menu.addSeparator();
             break;
         case StatusMenuRow::Kind::header:
-            menu.addSection(text(row.title));
+            menu.addSection(row.isTranslated ? QString::fromStdString(row.title) : text(row.title));
             break;
         case StatusMenuRow::Kind::delaySlider: {
             const bool isEdge = row.item == StatusMenuItem::edgeSlider;
@@ -233,8 +233,8 @@ void StatusMenuView::addRows(QMenu& menu, const std::vector<StatusMenuRow>& rows
             action->setCheckable(row.isChecked);
             action->setChecked(row.isChecked);
             if (!row.keyEquivalent.empty())
-                action->setShortcut(
-                    QKeySequence(QStringLiteral("Ctrl+") + text(row.keyEquivalent).toUpper()));
+                action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") +
+                                                 QString::fromStdString(row.keyEquivalent).toUpper()));
             const auto item = row.item;
             const auto represented = row.representedObject;
             connect(action, &QAction::triggered, this,

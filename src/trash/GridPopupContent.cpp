@@ -3,6 +3,7 @@
 #include "platform/ApplicationLocation.h"
 #include "platform/DesktopRoles.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -13,6 +14,11 @@ namespace {
 
 const StackPlateMetrics& plate() {
     return StackPlateMetrics::stack();
+}
+
+// The pop-ups' own texts; item names pass through unchanged.
+std::string popupText(const char* english) {
+    return QCoreApplication::translate("Popup", english).toStdString();
 }
 
 } // namespace
@@ -35,18 +41,18 @@ std::string GridPopupCell::symbol() const {
 GridPopupContent GridPopupContent::trash(const TrashListing& listing, FinderAutomationStatus status,
                                          const StackGridLayout::Limits& limits) {
     GridPopupContent content;
-    content.title = "Trash";
+    content.title = popupText("Trash");
     switch (listing.state) {
     case TrashListing::State::idle:
     case TrashListing::State::loading:
-        content.note = "Reading Trash…";
+        content.note = popupText("Reading Trash…");
         break;
     case TrashListing::State::unavailable:
         content.note = platform::withFileManagerName("Allow %1 automation to see what’s in the Trash");
         break;
     case TrashListing::State::loaded:
         if (listing.items.empty())
-            content.note = "Trash is empty";
+            content.note = popupText("Trash is empty");
         else if (listing.hiddenCount > 0)
             content.note = platform::withFileManagerName("Open in %1 to see the rest");
         for (const auto& item : listing.items)
@@ -59,7 +65,8 @@ GridPopupContent GridPopupContent::trash(const TrashListing& listing, FinderAuto
     content.cells.push_back(
         {.kind = GridPopupCell::Kind::openInFinder, .label = platform::withFileManagerName("Open in %1")});
     if (status != FinderAutomationStatus::denied)
-        content.cells.push_back({.kind = GridPopupCell::Kind::emptyTrash, .label = "Empty Trash…"});
+        content.cells.push_back(
+            {.kind = GridPopupCell::Kind::emptyTrash, .label = popupText("Empty Trash…")});
     content.finish(limits, false);
     return content;
 }
@@ -67,7 +74,7 @@ GridPopupContent GridPopupContent::trash(const TrashListing& listing, FinderAuto
 GridPopupContent GridPopupContent::shelf(const std::vector<FolderContentsLoader::Entry>& entries,
                                          const StackGridLayout::Limits& limits) {
     GridPopupContent content;
-    content.title = "Shelf";
+    content.title = popupText("Shelf");
     bool anyInaccessible = false;
     for (const auto& entry : entries) {
         anyInaccessible = anyInaccessible || !entry.isAccessible;
@@ -77,10 +84,9 @@ GridPopupContent GridPopupContent::shelf(const std::vector<FolderContentsLoader:
                                  entry.isAccessible ? std::optional(entry.url.string()) : std::nullopt});
     }
     if (entries.empty())
-        content.note = "Drag files here to park them";
+        content.note = popupText("Drag files here to park them");
     else if (anyInaccessible)
-        content.note = "Some items can’t be accessed. Allow Corvelle to access their folder in your Mac’s "
-                       "privacy settings.";
+        content.note = popupText("Some items can’t be accessed. Check that you may read their folder.");
     content.finish(limits, true);
     return content;
 }

@@ -112,6 +112,7 @@ void GridPopupView::paintEvent(QPaintEvent*) {
 
     const auto& metrics = StackPlateMetrics::stack();
     const StackCellLabel label;
+    const StackCellLabel command{.isCommand = true};
     const auto& cell = metrics.cell;
     for (std::size_t i = 0; i < content_.cells.size(); ++i) {
         const QRectF frame = shownCellFrame(i);
@@ -135,8 +136,9 @@ void GridPopupView::paintEvent(QPaintEvent*) {
             platform::drawSymbol(painter, item.symbol(), icon.adjusted(10, 10, -10, -10),
                                  tintColor(theme.stackPopupGlyph));
         }
-        label.paint(painter, frame.left(), icon.bottom() + cell.labelGap, item.label,
-                    tintColor(theme.stackPopupText));
+        (item.kind == GridPopupCell::Kind::item ? label : command)
+            .paint(painter, frame.left(), icon.bottom() + cell.labelGap, item.label,
+                   tintColor(theme.stackPopupText));
     }
 }
 

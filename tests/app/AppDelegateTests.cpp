@@ -318,7 +318,7 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->titles(),
               (std::vector<std::string>{"Most Used Files", "a.txt", "---", "New Window", "Minimize",
-                                        "Hide App", "---", "Keep in Vuze", "Pin to Left Side of Taskbar",
+                                        "Hide App", "---", "Keep in Taskbar", "Pin to Left Side of Taskbar",
                                         "---", "Close Window", "Quit App", "Force Quit"}));
     menu->item("Minimize")->invoke();
     run(2.0);

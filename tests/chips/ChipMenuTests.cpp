@@ -227,8 +227,8 @@ struct WindowChipMenuTest : ChipMenuTest {
 };
 
 TEST_F(WindowChipMenuTest, OffersTheActionsThatFitTheWindowsState) {
-    const Titles membershipAndQuit = {"---",       "Keep in Vuze", "Pin to Left Side of Taskbar",
-                                      "---",       "Close Window", "Quit App",
+    const Titles membershipAndQuit = {"---",       "Keep in Taskbar", "Pin to Left Side of Taskbar",
+                                      "---",       "Close Window",    "Quit App",
                                       "Force Quit"};
     const auto with = [&](Titles head) {
         head.insert(head.end(), membershipAndQuit.begin(), membershipAndQuit.end());
@@ -270,7 +270,7 @@ TEST_F(WindowChipMenuTest, MembershipStatesFallbackFinderAndNoIdentifier) {
     in.showsWindowListInMenu = false;
     auto menu = build(in);
     EXPECT_EQ(menu.titles().front(), "New Window");
-    EXPECT_TRUE(menu.item("Keep in Vuze")->isOn);
+    EXPECT_TRUE(menu.item("Keep in Taskbar")->isOn);
     EXPECT_TRUE(menu.item("Pin to Left Side of Taskbar")->isOn);
     choose(menu, "Pin to Left Side of Taskbar");
     EXPECT_EQ(toggled, Titles{"messaging"});
@@ -278,15 +278,16 @@ TEST_F(WindowChipMenuTest, MembershipStatesFallbackFinderAndNoIdentifier) {
     auto fallback = input("com.example.chat", "hidden");
     fallback.item.isAppLevelFallback = true;
     fallback.windowEntries.clear();
-    EXPECT_EQ(build(fallback).titles(), (Titles{"Show", "---", "Keep in Vuze", "Pin to Left Side of Taskbar",
-                                                "---", "Quit App", "Force Quit"}));
+    EXPECT_EQ(build(fallback).titles(),
+              (Titles{"Show", "---", "Keep in Taskbar", "Pin to Left Side of Taskbar", "---", "Quit App",
+                      "Force Quit"}));
 
     recent.setList("com.apple.finder", {"/Users/u/Projects"}, platform::Date{1});
     recent.markFolder("/Users/u/Projects");
     EXPECT_EQ(build(input("com.apple.finder", "inactive")).titles(),
               (Titles{"Notes", "---", "Recent Folders", "Projects", "---", "Go to Folder\u2026",
                       "Connect to Server\u2026", "---", "New Window", "Minimize", "Hide App", "---",
-                      "Keep in Vuze", "---", "Close Window", "Quit App", "Force Quit"}));
+                      "Keep in Taskbar", "---", "Close Window", "Quit App", "Force Quit"}));
 
     // No identifier: no window list, documents or membership, and no force quit.
     EXPECT_EQ(build(input(std::nullopt, "inactive")).titles(),
@@ -334,9 +335,9 @@ TEST_F(LauncherChipMenuTest, SectionsFollowWhetherTheApplicationRunsIsHiddenAndH
     recent.setList("com.example.editor", {"/docs/a.txt"}, platform::Date{1});
     stopped.isLaunching = false;
     stopped.membershipItems = membershipItems(kept, messaging, "com.example.editor");
-    EXPECT_EQ(
-        buildLauncherChipMenu(stopped, fragments).titles(),
-        (Titles{"Open", "Most Used Files", "a.txt", "---", "Keep in Vuze", "Pin to Left Side of Taskbar"}));
+    EXPECT_EQ(buildLauncherChipMenu(stopped, fragments).titles(),
+              (Titles{"Open", "Most Used Files", "a.txt", "---", "Keep in Taskbar",
+                      "Pin to Left Side of Taskbar"}));
 
     // Running, no windows, no membership: documents, "Hide", the quit block.
     const auto pid = launch("com.example.editor");
@@ -357,7 +358,7 @@ TEST_F(LauncherChipMenuTest, SectionsFollowWhetherTheApplicationRunsIsHiddenAndH
     finder.membershipItems = membershipItems(kept, messaging, "com.apple.finder");
     menu = buildLauncherChipMenu(finder, fragments);
     EXPECT_EQ(menu.titles(), (Titles{"Home", "---", "Recent Folders", "Projects", "---", "Show", "---",
-                                     "Keep in Vuze", "---", "Quit App", "Force Quit"}));
+                                     "Keep in Taskbar", "---", "Quit App", "Force Quit"}));
     choose(menu, "Home");
     EXPECT_EQ(activated, Titles{"f1"});
     choose(menu, "Projects");

@@ -376,22 +376,22 @@ TEST_F(DrawerDesktopTest, TheCellMenuOffersKeepingAndOnlyTakesMessagingAppsOut) 
     const auto membership = [&drawer](const std::string& id) {
         std::vector<std::string> titles;
         for (const auto& title : drawer.menuForCell(id)->titles()) {
-            if (title == "Keep in Vuze" || title == "Pin to Left Side of Taskbar")
+            if (title == "Keep in Taskbar" || title == "Pin to Left Side of Taskbar")
                 titles.push_back(title);
         }
         return titles;
     };
-    EXPECT_EQ(membership("com.apple.finder"), (std::vector<std::string>{"Keep in Vuze"}));
-    EXPECT_EQ(membership("com.example.alpha"), (std::vector<std::string>{"Keep in Vuze"}));
+    EXPECT_EQ(membership("com.apple.finder"), (std::vector<std::string>{"Keep in Taskbar"}));
+    EXPECT_EQ(membership("com.example.alpha"), (std::vector<std::string>{"Keep in Taskbar"}));
     EXPECT_EQ(membership("com.example.chat"),
-              (std::vector<std::string>{"Keep in Vuze", "Pin to Left Side of Taskbar"}));
+              (std::vector<std::string>{"Keep in Taskbar", "Pin to Left Side of Taskbar"}));
     EXPECT_EQ(drawer.menuForCell("com.example.chat")->item("Pin to Left Side of Taskbar")->isOn, true);
 
     drawer.menuForCell("com.example.chat")->item("Pin to Left Side of Taskbar")->invoke();
     EXPECT_EQ(std::ranges::count(app.messagingStore().bundleIDs(), "com.example.chat"), 0);
     // Unkeeping a stopped application takes its cell away; it stays a member.
-    EXPECT_EQ(drawer.menuForCell("com.example.alpha")->item("Keep in Vuze")->isOn, true);
-    drawer.menuForCell("com.example.alpha")->item("Keep in Vuze")->invoke();
+    EXPECT_EQ(drawer.menuForCell("com.example.alpha")->item("Keep in Taskbar")->isOn, true);
+    drawer.menuForCell("com.example.alpha")->item("Keep in Taskbar")->invoke();
     EXPECT_FALSE(drawer.cellFrames().contains("com.example.alpha"));
     EXPECT_EQ(app.drawerStore().bundleIDs().size(), 3u);
 }
@@ -496,6 +496,30 @@ TEST_F(DrawerRenderTest, TheDrawerPageIsADarkGridThatScrollsWhenItsRoomIsShort) 
     openDrawer();
     EXPECT_EQ(drawer.chrome()->scrollOffset(), 0);
     EXPECT_TRUE(drawer.cellFrames().contains("com.example.app0"));
+}
+
+// A black glyph on a clear ground, as xterm's icon is, stands on a light tile on the dark plate; a coloured
+// icon keeps the plate around it.
+TEST_F(DrawerRenderTest, ABlackIconOnAClearGroundStaysVisibleOnTheDarkPlate) {
+    auto& app = start();
+    for (const auto* id : {"org.example.term.mono", "com.example.colour"}) {
+        install(id);
+        app.drawerStore().add(id);
+        app.keptAppStore().add(id);
+    }
+    auto& drawer = openDrawer();
+    auto& backdrop = dynamic_cast<StackPopupBackdrop&>(*unit().drawerPanel()->content());
+    const QImage image = rendered(backdrop, backdrop.size());
+    const auto iconPoint = [&](const std::string& id, double x, double y) {
+        const QRectF cell = drawer.cellFrames().at(id);
+        const QPointF icon(cell.center().x() - DrawerView::kIconSize / 2, cell.top() + DrawerView::kIconTop);
+        const QPoint at = drawer.mapTo(&backdrop, (icon + QPointF(x, y) * DrawerView::kIconSize).toPoint());
+        return image.pixelColor(at);
+    };
+    EXPECT_GT(iconPoint("org.example.term.mono", 0.15, 0.5).lightness(), 180);
+    EXPECT_LT(iconPoint("org.example.term.mono", 0.5, 0.5).lightness(), 40);
+    // The coloured icon's rounded corner shows the dark plate.
+    EXPECT_LT(iconPoint("com.example.colour", 0.01, 0.01).lightness(), 60);
 }
 
 // The drawer's frame in the chrome: five columns and three of more rows make a plate 619 by 374 points whose

@@ -266,6 +266,16 @@ TEST(StackCellLabel, LongNamesAreCutInTheMiddleToTheLabelWidth) {
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
     EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(shown), 120);
     EXPECT_EQ(label.frame(0, 0, longName), QRectF(4, 0, 120, 16));
+
+    // A command's label is not cut inside a word: it shrinks to show whole.
+    const StackCellLabel command{.isCommand = true};
+    const std::string open = "Open in PCManFM File Manager";
+    EXPECT_EQ(command.shownText("Open in PCManFM"), QStringLiteral("Open in PCManFM"));
+    EXPECT_LE(
+        QFontMetricsF(command.font("Open in PCManFM")).horizontalAdvance(QStringLiteral("Open in PCManFM")),
+        128);
+    // Too long even so, it is cut at its end.
+    EXPECT_TRUE(command.shownText(open).startsWith(QLatin1String("Open in PC")));
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "SettingsFixture.h"
+#include "settings/AboutTabView.h"
+
+#include <QLabel>
 
 #include "platform/HotKeys.h"
 #include "platform/host/NoUpdatesFramework.h"
@@ -182,7 +185,16 @@ TEST_F(SettingsFixture, ACheckWithoutAnUpdateServiceSaysWhereUpdatesComeFrom) {
     const auto checks = updateFramework.events().size();
     EXPECT_GT(checks, 0u);
 
+    EXPECT_NE(AboutTabView(*content).automaticChecksSwitch(), nullptr);
+
     updateFramework.hasService = false;
+    // The tab says where updates come from, not switches that could never turn on.
+    const AboutTabView about(*content);
+    EXPECT_EQ(about.automaticChecksSwitch(), nullptr);
+    EXPECT_EQ(about.automaticDownloadsSwitch(), nullptr);
+    ASSERT_NE(about.updateSourceLabel(), nullptr);
+    EXPECT_EQ(about.updateSourceLabel()->text().toStdString(),
+              "Corvelle is updated with the rest of your system, by its package manager.");
     content->requestUpdateCheck();
     ASSERT_TRUE(content->presentedAlert().has_value());
     EXPECT_EQ(content->presentedAlert()->title, "No Update Service");

@@ -3,6 +3,7 @@
 #include "appearance/AppAppearance.h"
 #include "diagnostics/IssueLogEntry.h"
 #include "platform/ui/OffscreenRenderer.h"
+#include "platform/ui/UiFont.h"
 #include "settings/AppearanceModeCards.h"
 #include "settings/FeedbackTabView.h"
 #include "settings/GeneralTabView.h"
@@ -239,6 +240,13 @@ TEST_F(SettingsWindowTest, TheRecorderShowsHeldModifiersAndReportsTheKey) {
     // It holds the keyboard while it records: a combination another program has taken for itself comes here
     // too, as every key does, and not to that program.
     EXPECT_EQ(QWidget::keyboardGrabber(), &recorder);
+    // The field is wide enough for its texts, whole: the prompt and a long shortcut.
+    const QFontMetrics metrics(platform::ui::UiFont::font(13));
+    EXPECT_LE(metrics.horizontalAdvance(recorder.labelText()), recorder.width() - 12);
+    recorder.setIdleGlyphs("Ctrl+Alt+Shift+Super+PageDown");
+    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Ctrl+Alt+Shift+Super+PageDown")),
+              recorder.width() - 12);
+    recorder.setIdleGlyphs("⌥⇧⌘D");
     // Events of a modifier key carry the state before them, as the window system sends them.
     sendKey(recorder, QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier);
     EXPECT_EQ(recorder.labelText().toStdString(), "Ctrl+Alt+");

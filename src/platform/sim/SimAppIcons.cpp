@@ -49,6 +49,12 @@ QImage generatedIcon(const std::string& identifier, const std::string& name, int
         static_cast<int>((stableHash(identifier) + 47u * static_cast<unsigned>(generation)) % 360u);
     QPainterPath square;
     square.addRoundedRect(QRectF(4, 4, size - 8, size - 8), 13, 13);
+    if (identifier.ends_with(".mono")) {
+        // As many X programs draw theirs: a black glyph on a clear ground.
+        painter.fillRect(QRectF(size * 0.3, size * 0.2, size * 0.4, size * 0.6), Qt::black);
+        painter.end();
+        return image;
+    }
     painter.fillPath(square, QColor::fromHsv(hue, 150, 215));
     // Letters need the application's fonts; without a GUI application the square stands alone.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {

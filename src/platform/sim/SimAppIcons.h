@@ -14,8 +14,9 @@ class Workspace;
 
 // Icons and bundle states of the simulated desktop. An icon is generated: a rounded square in a colour of its
 // bundle identifier with the application's initial, so every application looks different and the same on
-// every run. Bundles are those added here and those the workspace has installed (with a fixed status); tests
-// update, replace and remove them to exercise freshness checks.
+// every run; an identifier ending in ".mono" gets a black glyph on a clear ground instead. Bundles are those
+// added here and those the workspace has installed (with a fixed status); tests update, replace and remove
+// them to exercise freshness checks.
 class SimAppIcons final : public AppIcons {
 public:
     explicit SimAppIcons(const Workspace* workspace = nullptr) : workspace_(workspace) {}
