@@ -322,6 +322,10 @@
 <context>
     <name>Settings</name>
     <message>
+        <source>No connected mouse supports reversing.</source>
+        <translation>Keine angeschlossene Maus unterstützt das Umkehren der Richtung.</translation>
+    </message>
+    <message>
         <source>Can’t Use This Shortcut</source>
         <translation>Dieser Kurzbefehl kann nicht verwendet werden</translation>
     </message>

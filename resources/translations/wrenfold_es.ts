@@ -322,6 +322,10 @@
 <context>
     <name>Settings</name>
     <message>
+        <source>No connected mouse supports reversing.</source>
+        <translation>Ningún ratón conectado admite invertir el desplazamiento.</translation>
+    </message>
+    <message>
         <source>Can’t Use This Shortcut</source>
         <translation>No se puede usar este atajo</translation>
     </message>

@@ -322,6 +322,10 @@
 <context>
     <name>Settings</name>
     <message>
+        <source>No connected mouse supports reversing.</source>
+        <translation>Aucune souris connectée ne permet d’inverser le défilement.</translation>
+    </message>
+    <message>
         <source>Can’t Use This Shortcut</source>
         <translation>Impossible d’utiliser ce raccourci</translation>
     </message>

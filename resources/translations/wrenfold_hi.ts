@@ -322,6 +322,10 @@
 <context>
     <name>Settings</name>
     <message>
+        <source>No connected mouse supports reversing.</source>
+        <translation>कोई भी जुड़ा हुआ माउस स्क्रॉल दिशा उलटने का समर्थन नहीं करता।</translation>
+    </message>
+    <message>
         <source>Can’t Use This Shortcut</source>
         <translation>यह शॉर्टकट उपयोग नहीं किया जा सकता</translation>
     </message>

@@ -322,6 +322,10 @@
 <context>
     <name>Settings</name>
     <message>
+        <source>No connected mouse supports reversing.</source>
+        <translation>Nessun mouse collegato supporta l’inversione dello scorrimento.</translation>
+    </message>
+    <message>
         <source>Can’t Use This Shortcut</source>
         <translation>Impossibile usare questa abbreviazione</translation>
     </message>

@@ -322,6 +322,10 @@
 <context>
     <name>Settings</name>
     <message>
+        <source>No connected mouse supports reversing.</source>
+        <translation>接続中のマウスはスクロール方向の反転に対応していません。</translation>
+    </message>
+    <message>
         <source>Can’t Use This Shortcut</source>
         <translation>このショートカットは使用できません</translation>
     </message>

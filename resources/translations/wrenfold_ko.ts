@@ -322,6 +322,10 @@
 <context>
     <name>Settings</name>
     <message>
+        <source>No connected mouse supports reversing.</source>
+        <translation>연결된 마우스 중 스크롤 방향 반전을 지원하는 마우스가 없습니다.</translation>
+    </message>
+    <message>
         <source>Can’t Use This Shortcut</source>
         <translation>이 단축키를 사용할 수 없음</translation>
     </message>

@@ -322,6 +322,10 @@
 <context>
     <name>Settings</name>
     <message>
+        <source>No connected mouse supports reversing.</source>
+        <translation>Nenhum rato ligado permite inverter o deslocamento.</translation>
+    </message>
+    <message>
         <source>Can’t Use This Shortcut</source>
         <translation>Não é possível usar este atalho</translation>
     </message>

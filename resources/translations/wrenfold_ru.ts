@@ -322,6 +322,10 @@
 <context>
     <name>Settings</name>
     <message>
+        <source>No connected mouse supports reversing.</source>
+        <translation>Ни одна подключённая мышь не поддерживает обратную прокрутку.</translation>
+    </message>
+    <message>
         <source>Can’t Use This Shortcut</source>
         <translation>Нельзя использовать это сочетание</translation>
     </message>

@@ -322,6 +322,10 @@
 <context>
     <name>Settings</name>
     <message>
+        <source>No connected mouse supports reversing.</source>
+        <translation>Bağlı hiçbir fare kaydırma yönünü tersine çevirmeyi desteklemiyor.</translation>
+    </message>
+    <message>
         <source>Can’t Use This Shortcut</source>
         <translation>Bu Kısayol Kullanılamaz</translation>
     </message>

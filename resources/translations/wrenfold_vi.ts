@@ -322,6 +322,10 @@
 <context>
     <name>Settings</name>
     <message>
+        <source>No connected mouse supports reversing.</source>
+        <translation>Không có chuột nào đang kết nối hỗ trợ đảo chiều cuộn.</translation>
+    </message>
+    <message>
         <source>Can’t Use This Shortcut</source>
         <translation>Không thể dùng phím tắt này</translation>
     </message>

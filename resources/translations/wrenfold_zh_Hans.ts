@@ -322,6 +322,10 @@
 <context>
     <name>Settings</name>
     <message>
+        <source>No connected mouse supports reversing.</source>
+        <translation>没有已连接的鼠标支持反转滚动方向。</translation>
+    </message>
+    <message>
         <source>Can’t Use This Shortcut</source>
         <translation>无法使用此快捷键</translation>
     </message>

@@ -322,6 +322,10 @@
 <context>
     <name>Settings</name>
     <message>
+        <source>No connected mouse supports reversing.</source>
+        <translation>沒有已連接的滑鼠支援反轉捲動方向。</translation>
+    </message>
+    <message>
         <source>Can’t Use This Shortcut</source>
         <translation>無法使用此快速鍵</translation>
     </message>

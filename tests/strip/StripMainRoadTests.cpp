@@ -130,7 +130,7 @@ TEST_F(Main, AProgramWithoutAnEntryIsKeptWithItsCommandLineAndStartedFromIt) {
     std::optional<MenuModel> menu;
     const auto keepRow = [&](platform::WindowNumber number) -> const ClosureMenuItem* {
         menu = delegate->strips().chipMenu(chip(chipOf(number)));
-        return menu ? menu->item("Keep in Vuze") : nullptr;
+        return menu ? menu->item("Keep in Taskbar") : nullptr;
     };
     EXPECT_EQ(keepRow(eyes), nullptr);
     const auto* keep = keepRow(window);
