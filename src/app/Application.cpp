@@ -228,7 +228,7 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
             platform::HostAllocatorPages::useThreadCache();
             return platform::IconTheme(bases, pixmaps, name);
         });
-    auto hostPointer = std::make_unique<platform::HostPointer>(*clock_);
+    auto hostPointer = std::make_unique<platform::HostPointer>();
     // The session's presses and Escape reach the pointer's global monitors: a click on another
     // application's window or the desktop closes what a click elsewhere closes.
     // Their connection is opened on a thread of its own, while the appearance is asked and the desktop
@@ -345,7 +345,7 @@ void Application::makeSharedServices() {
                                                              platform::MountTableVolumes::Options{});
     completions_ = std::make_unique<platform::SemaphoreCompletions>();
     if (!pointer_)
-        pointer_ = std::make_unique<platform::HostPointer>(*clock_);
+        pointer_ = std::make_unique<platform::HostPointer>();
     // On an X server the panels are docks with a reserved band; elsewhere what they ask for is only kept.
     // (The X11 session's start made them already.)
     if (!panelWindowRoles_)

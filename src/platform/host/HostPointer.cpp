@@ -1,6 +1,5 @@
 #include "platform/host/HostPointer.h"
 
-#include "platform/Clock.h"
 #include "platform/Scheduler.h"
 
 #include <QCursor>
@@ -25,7 +24,7 @@ Point toScreen(const QPointF& global) {
 
 } // namespace
 
-HostPointer::HostPointer(const Clock& clock) : clock_(clock), sampler_(new QTimer(this)) {
+HostPointer::HostPointer() : sampler_(new QTimer(this)) {
     sampler_->setInterval(1000 / 30);
     connect(sampler_, &QTimer::timeout, this, [this] {
         const Point now = location();
@@ -76,12 +75,8 @@ std::function<void(PointerEventKind)> HostPointer::sessionEvents(Scheduler& sche
 
 void HostPointer::deliverSessionEvent(PointerEventKind kind) {
     const bool press = kind != PointerEventKind::escapeKey;
-    // A press on a window of ours is the local monitors' (Qt asks the server which top-level is there). The
-    // session may tell it after Qt delivered the press and its release: a menu item chosen with a quick
-    // click has closed its menu, and whatever the item opened would take the press for one outside it.
-    constexpr double kLocalPressEcho = 0.3;
-    const bool justPressedHere = lastLocalPress_ && clock_.uptime() - *lastLocalPress_ < kLocalPressEcho;
-    if (press && (justPressedHere || QGuiApplication::topLevelAt(QCursor::pos())))
+    // A press on a window of ours is the local monitors' (Qt asks the server which top-level is there).
+    if (press && QGuiApplication::topLevelAt(QCursor::pos()))
         return;
     deliver(PointerMonitorScope::global, {kind, location()});
 }
@@ -128,7 +123,6 @@ bool HostPointer::eventFilter(QObject* watched, QEvent* event) {
         kind = mouse->buttons() & Qt::LeftButton ? PointerEventKind::dragged : PointerEventKind::moved;
         break;
     case QEvent::MouseButtonPress:
-        lastLocalPress_ = clock_.uptime();
         kind = mouse->button() == Qt::LeftButton    ? PointerEventKind::leftDown
                : mouse->button() == Qt::RightButton ? PointerEventKind::rightDown
                                                     : PointerEventKind::otherDown;

@@ -8,14 +8,12 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 
 class QTimer;
 struct xcb_connection_t;
 
 namespace wrenfold::platform {
 
-class Clock;
 class Scheduler;
 
 // Whether the X server behind `connection` has a mouse button down (its QueryPointer mask); none when it
@@ -28,7 +26,7 @@ std::optional<bool> isButtonDownOn(xcb_connection_t* connection);
 // tell them.
 class HostPointer final : public QObject, public Pointer {
 public:
-    explicit HostPointer(const Clock& clock);
+    HostPointer();
     ~HostPointer() override;
 
     Point location() const override;
@@ -42,8 +40,7 @@ public:
 
     // Where the session's presses and Escape keys go, from any thread: each reaches the global monitors on
     // the main thread, at the pointer's location then, unless the press fell on one of this application's
-    // windows, which its local monitors report: one there now, or one just pressed (a menu closed by the
-    // click whose press the session tells only after it). Nothing arrives once the pointer is gone.
+    // windows, which its local monitors report. Nothing arrives once the pointer is gone.
     std::function<void(PointerEventKind)> sessionEvents(Scheduler& scheduler);
 
 protected:
@@ -54,9 +51,6 @@ private:
     void deliverSessionEvent(PointerEventKind kind);
     void updateSampling();
 
-    const Clock& clock_;
-    // When a window of ours last had a button pressed on it; none before the first.
-    std::optional<double> lastLocalPress_;
     int nextMonitorID_ = 0;
     std::shared_ptr<PointerMonitors> monitors_ = std::make_shared<PointerMonitors>();
     QTimer* sampler_ = nullptr;

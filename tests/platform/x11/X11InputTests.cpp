@@ -1,18 +1,11 @@
-#include "platform/host/HostClock.h"
 #include "platform/host/HostPointer.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/sim/CapturingSystemLog.h"
 #include "platform/sim/SimPointer.h"
-#include "platform/sim/VirtualClock.h"
-#include "platform/sim/VirtualScheduler.h"
 #include "platform/x11/X11EventTaps.h"
 #include "platform/x11/X11PointerState.h"
 #include "platform/x11/X11RawInput.h"
 #include "support/XServerTest.h"
-
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -202,41 +195,10 @@ TEST(X11RawInputDecoding, SwipesKeysAndButtonsFromTheServersStructs) {
     EXPECT_EQ(decode(button), (Event{.kind = Kind::buttonPress, .detail = 3}));
 }
 
-// A menu item chosen with a quick click has closed its menu before the session tells of the click's press:
-// that press is still one on a window of ours, never one outside what the item opened.
-TEST(HostPointerPresses, APressJustDeliveredToAWindowOfOursIsNotHeardAgainFromTheSession) {
-    VirtualClock clock;
-    VirtualScheduler scheduler(clock);
-    HostPointer pointer(clock);
-    std::vector<PointerEventKind> heard;
-    const auto monitor = pointer.addMonitor(PointerMonitorScope::global, [&](const PointerEvent& event) {
-        if (event.kind != PointerEventKind::moved)
-            heard.push_back(event.kind);
-    });
-    const auto session = pointer.sessionEvents(scheduler);
-    QWindow menu;
-    menu.setGeometry(10, 10, 120, 80);
-    menu.show();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(15, 15), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&menu, &press);
-    menu.hide();
-
-    session(PointerEventKind::leftDown);
-    scheduler.runDue();
-    EXPECT_TRUE(heard.empty());
-    // A press a moment later, with no window of ours under it, is one elsewhere.
-    clock.advance(1.0);
-    session(PointerEventKind::leftDown);
-    scheduler.runDue();
-    EXPECT_EQ(heard, std::vector{PointerEventKind::leftDown});
-}
-
 // What a click elsewhere closes hears the presses on other applications' windows and the desktop, and
 // Escape, from the session; the wheel's steps and other keys are not presses.
 TEST_F(X11InputTest, TheSessionsPressesAndEscapeReachThePointersGlobalMonitors) {
-    const HostClock clock;
-    HostPointer pointer(clock);
+    HostPointer pointer;
     std::vector<PointerEventKind> heard;
     const auto monitor = pointer.addMonitor(PointerMonitorScope::global, [&](const PointerEvent& event) {
         if (event.kind != PointerEventKind::moved)
