@@ -70,17 +70,8 @@ void PanelLayout::layoutPanels(const platform::Screen& target, bool animated, bo
 
     const TaskbarLayoutMetrics m = unit.metrics();
     const Rect floor = floorOf(target);
-    Rect dock = taskbarframes::dockPanel(floor, m, desiredWidth);
-    Rect capsule = taskbarframes::capsulePanel(floor, m, dock);
-    // Over another dock's band, no window of ours reaches into it, its clear margins included: they would
-    // cover the other dock and take its clicks. At the display's edge the margins only pass below it.
-    if (floor.minY() > target.frame.minY()) {
-        const double lift = floor.minY() - std::min(dock.minY(), capsule.minY());
-        if (lift > 0) {
-            dock = dock.offsetBy(0, lift);
-            capsule = capsule.offsetBy(0, lift);
-        }
-    }
+    const Rect dock = taskbarframes::dockPanel(floor, m, desiredWidth);
+    const Rect capsule = taskbarframes::capsulePanel(floor, m, dock);
     if (dock != lastVuzeTargetFrame_) {
         services_.dismissPopup(false);
         services_.tooltip.dismiss(true);
