@@ -368,7 +368,8 @@ void X11Desktop::State::readListed(BatchReads& reads) {
     std::ranges::sort(readerMadeSinceListed);
     std::vector<xcb_window_t> unknown;
     for (const auto window : listed) {
-        if (!isIn(readerListed, window) && !isIn(readerRefused, window) && !isIn(readerMadeSinceListed, window))
+        if (!isIn(readerListed, window) && !isIn(readerRefused, window) &&
+            !isIn(readerMadeSinceListed, window))
             unknown.push_back(window);
     }
     // Only windows the server has where a manager's clients are, each once: a list a client wrote with the
