@@ -411,8 +411,9 @@ void X11Desktop::State::readListed(BatchReads& reads) {
     // The main thread takes the windows followed alone, in the list's order.
     std::vector<xcb_window_t> shown;
     shown.reserve(readerListed.size());
+    std::unordered_set<xcb_window_t> once;
     for (const auto window : reads.reading.stacking.value_or(std::vector<xcb_window_t>{})) {
-        if (isIn(readerListed, window) && std::ranges::find(shown, window) == shown.end())
+        if (isIn(readerListed, window) && once.insert(window).second)
             shown.push_back(window);
     }
     reads.reading.stacking = std::move(shown);
