@@ -8,8 +8,9 @@ one more window is opened after. Measured:
   map stall     the worst main-loop stall while the N windows map (until openbox manages them all and the
                 taskbar is quiet), and how many stalls passed 50 ms;
   new chip      from a window's map to the first paint of its chip (Wrenfold's "[titlepaint]" trace), with
-                the N windows open, and again after they all closed;
-  retitle       from a retitle to the repaint of that chip;
+                the N windows open (none where the chip is scrolled out of view), and again after they all
+                closed;
+  retitle       from a retitle of the first window to the repaint of its chip;
   close stall   the worst main-loop stall while the N windows close at once.
 A main-loop stall is a run of the taskbar's main thread without a pause, sampled from its schedstat every
 millisecond (so within a millisecond or two, for any taskbar, without its help). The peer has no paint
@@ -99,6 +100,7 @@ def stall_figures(stalls):
 
 
 def measure(name, command, traced, count, args, scratch):
+    (scratch / f"{name}-{count}").mkdir()
     session = XSession(args.screen, scratch / f"{name}-{count}", session_bus=False)
     home = scratch / f"home-{name}-{count}"
     (home / "runtime").mkdir(parents=True)
@@ -108,6 +110,7 @@ def measure(name, command, traced, count, args, scratch):
                       XDG_RUNTIME_DIR=str(home / "runtime"), **({"WRENFOLD_TITLE_PAINT_TRACE": "1"} if traced else {}))
     output = scratch / f"{name}-{count}.out"
     control = client = process = probe = None
+    first_window = 0
     result = {}
     try:
         control = Client(args.client, session.env())
@@ -125,9 +128,11 @@ def measure(name, command, traced, count, args, scratch):
             for i in chunk:
                 client.process.stdin.write(f"open ScaleApp Window {i}\n".encode())
             client.process.stdin.flush()
-            for _ in chunk:
-                if client.reader.line() is None:
+            for i in chunk:
+                answer = client.reader.line()
+                if answer is None or not answer.startswith("window "):
                     raise Failure("the client did not open its windows")
+                first_window = int(answer.split()[1]) if i == 0 else first_window
         if control.send(f"waitclients {count} 600000", 605) != f"clients {count}":
             raise Failure(f"openbox did not manage {count} windows")
         wait_until_quiet(process.pid, 120)
@@ -136,9 +141,10 @@ def measure(name, command, traced, count, args, scratch):
         opened = time.monotonic()
         window = client.open("ScaleApp", "One more")
         result["chip"] = first_paint_after(output, window, opened, args.wait) if traced else None
+        # The first window's chip, which leads the strip: a chip scrolled out of view is not painted.
         retitled = time.monotonic()
-        client.send(f"title {window} One more, retitled")
-        result["retitle"] = first_paint_after(output, window, retitled, args.wait) if traced else None
+        client.send(f"title {first_window} Window 0, retitled")
+        result["retitle"] = first_paint_after(output, first_window, retitled, args.wait) if traced else None
         client.send(f"close {window}")
         wait_until_quiet(process.pid, 60)
         probe.take()
