@@ -302,15 +302,15 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
     bool desktopCountChanged = false;
     bool monitorsChanged = false;
     for (const auto& event : events) {
-        // A window made with an id the list names and the server refused: the list is read again, to take it
-        // now that the id names a window.
+        // A window made with an id the list names, before the list's next change, is another than the one the
+        // list means (a window gone, whose id was given again before the manager let it go): it is asked of
+        // the server at the list's next change, which a manager makes as it takes the window in.
         if ((event->response_type & 0x7F) == XCB_CREATE_NOTIFY) {
             const auto made = reinterpret_cast<const xcb_create_notify_event_t*>(event.get())->window;
             if (const auto it = std::ranges::lower_bound(readerRefused, made);
-                it != readerRefused.end() && *it == made) {
+                it != readerRefused.end() && *it == made)
                 readerRefused.erase(it);
-                needed = asked.stacking = true;
-            }
+            readerMadeSinceListed.push_back(made);
         }
         const auto change = changeOf(event);
         switch (change.kind) {
@@ -318,8 +318,10 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
             break;
         case Change::Kind::rootProperty:
             needed = true;
-            asked.stacking |=
-                change.window == ewmh._NET_CLIENT_LIST || change.window == ewmh._NET_CLIENT_LIST_STACKING;
+            if (change.window == ewmh._NET_CLIENT_LIST || change.window == ewmh._NET_CLIENT_LIST_STACKING) {
+                asked.stacking = true;
+                readerMadeSinceListed.clear();
+            }
             asked.active |= change.window == ewmh._NET_ACTIVE_WINDOW;
             asked.currentDesktop |= change.window == ewmh._NET_CURRENT_DESKTOP;
             // The work area named is the current desktop's.
@@ -339,6 +341,7 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
             }
             break;
         case Change::Kind::destroyed:
+            std::erase(readerMadeSinceListed, change.window); // a pop-up's, most often
             if (isListed(change.window)) {
                 needed = true;
                 std::erase(readerListed, change.window);
@@ -372,9 +375,11 @@ void X11Desktop::State::readListed(BatchReads& reads) {
     const auto isIn = [](const std::vector<xcb_window_t>& sorted, xcb_window_t window) {
         return std::ranges::binary_search(sorted, window);
     };
+    std::ranges::sort(readerMadeSinceListed);
     std::vector<xcb_window_t> unknown;
     for (const auto window : listed) {
-        if (!isIn(readerListed, window) && !isIn(readerRefused, window))
+        if (!isIn(readerListed, window) && !isIn(readerRefused, window) &&
+            !isIn(readerMadeSinceListed, window))
             unknown.push_back(window);
     }
     // Only windows the server has where a manager's clients are, each once: a list a client wrote with the
@@ -416,8 +421,9 @@ void X11Desktop::State::readListed(BatchReads& reads) {
     // The main thread takes the windows followed alone, in the list's order.
     std::vector<xcb_window_t> shown;
     shown.reserve(readerListed.size());
+    std::unordered_set<xcb_window_t> once;
     for (const auto window : reads.reading.stacking.value_or(std::vector<xcb_window_t>{})) {
-        if (isIn(readerListed, window) && std::ranges::find(shown, window) == shown.end())
+        if (isIn(readerListed, window) && once.insert(window).second)
             shown.push_back(window);
     }
     reads.reading.stacking = std::move(shown);
@@ -492,12 +498,6 @@ void X11Desktop::State::handle(const x11::X11EventReader::Batch& events, BatchRe
     }
     for (const auto& event : events)
         handle(event, reads);
-    // The list read again for a window made with an id it named, no change of it in the batch.
-    if (reads.asked.stacking && !reads.relisted) {
-        Outbox out;
-        syncClients(reads, out);
-        deliver(std::move(out));
-    }
     tellIconsChanged(reads.iconsChanged);
     handlingBatch = false;
     if (std::exchange(batchSwitchedSpaces, false))

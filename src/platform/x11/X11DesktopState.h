@@ -242,6 +242,9 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // window's inner windows), sorted: not asked about again while the list names them, unless a window is
     // made with one. Reader thread.
     std::vector<xcb_window_t> readerRefused;
+    // Windows made as the root's children since the list's last change, which its entries do not mean yet.
+    // Reader thread.
+    std::vector<xcb_window_t> readerMadeSinceListed;
     // Reader thread: the list read anew, front to back: its windows not followed yet are asked of the server,
     // and those it takes are watched and read; the list is left with the windows followed alone.
     void readListed(BatchReads& reads);

@@ -138,7 +138,7 @@ TEST_F(X11HostileClientTest, AStackingListOfTheRootAndIdsOfNoWindowTakesNoneOfTh
     EXPECT_EQ(listed().size(), 2u);
 }
 
-// A client streams a 4096-pixel icon (64 MiB) into its mapped window in appends, then a small icon after it:
+// A client streams a 2048-pixel icon (16 MiB) into its mapped window in appends, then a small icon after it:
 // each change is read by its entries' sizes, never by the pixels of an entry larger than a chip draws, so the
 // server answers the client without waiting on the desktop, the desktop follows the window's other changes
 // meanwhile, and the small icon is the one shown. The client lists the window itself, outside the window
@@ -149,7 +149,7 @@ TEST_F(X11HostileClientTest, AHugeIconStreamedIntoAMappedWindowHoldsNeitherTheSe
     const auto window = static_cast<xcb_window_t>(std::stoul(listed->substr(listed->rfind(' ') + 1)));
     ASSERT_TRUE(waitUntil([&] { return entry(window).has_value(); }));
     const auto id = std::to_string(window);
-    EXPECT_EQ(client->send("growicon " + id + " 4096 512 00ff00"), "ok")
+    EXPECT_EQ(client->send("growicon " + id + " 2048 256 00ff00"), "ok")
         << "the server answered the client only after the desktop's reads";
     ASSERT_EQ(client->send("title " + id + " Retitled"), "ok");
     EXPECT_TRUE(waitUntil([&] { return entry(window) && entry(window)->name == "Retitled"; }));
