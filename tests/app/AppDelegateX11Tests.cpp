@@ -956,9 +956,19 @@ TEST_F(AppDelegateX11Test, TheFullScreenKeysStillPredictAfterTheWindowWasMinimiz
 
     client->send("iconify " + std::to_string(window));
     ASSERT_TRUE(waitUntil([&] { return !client->isMapped(window) && minimized(window) == true; }));
+    // The prediction is for the active application: the keys wait until the taskbar has seen it come back,
+    // which a loaded machine tells it after the window is mapped again.
+    const auto activations = [&] {
+        const std::string pid = " pid=" + std::to_string(client->pid());
+        return std::ranges::count_if(log.lines(), [&](const std::string& line) {
+            return line.contains("source=app-activation-ax") && line.contains(pid);
+        });
+    };
+    const auto activeBefore = activations();
     client->send("activate " + std::to_string(window));
     ASSERT_TRUE(waitUntil([&] { return client->isMapped(window) && minimized(window) == false; }));
     ASSERT_TRUE(waitUntil(knowsWindow));
+    ASSERT_TRUE(waitUntil([&] { return activations() > activeBefore; }));
 
     client->send("keys ffc8");
     EXPECT_TRUE(waitUntil([&] { return !unit.dockPanel()->isVisible(); }));

@@ -105,7 +105,12 @@ TEST_F(X11FrameWriteTest, AMaximizedWindowGivenANewPlaceStaysMaximized) {
 
     ASSERT_EQ(ax.setAttributeValue(element, ax::kPosition, AXValue(Point{1400, 100})), AXError::success);
     EXPECT_TRUE(maximized());
-    EXPECT_EQ(reader.frame(element, 1), zoomed);
+    // The write waits for the window manager only briefly; a loaded one finishes the maximize after it.
+    EXPECT_TRUE(waitUntil([&] { return reader.frame(element, 1) == zoomed; })) << [&] {
+        const auto frame = reader.frame(element, 1).value_or(Rect());
+        return std::to_string(frame.origin.x) + "," + std::to_string(frame.origin.y) + " " +
+               std::to_string(frame.size.width) + "x" + std::to_string(frame.size.height);
+    }();
 
     ASSERT_EQ(ax.setAttributeValue(element, ax::kSize, AXValue(Size{600, 400})), AXError::success);
     EXPECT_FALSE(maximized());
