@@ -11,6 +11,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11EventReader.h"
 #include "platform/x11/X11HotKeys.h"
+#include "platform/x11/X11IconSettling.h"
 #include "platform/x11/X11Seed.h"
 #include "platform/x11/X11WindowIcons.h"
 
@@ -257,6 +258,15 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     bool stopping = false;
     // Reader thread: the icon pixmap each listed window's WM_HINTS named when last read.
     std::map<xcb_window_t, xcb_pixmap_t> readerHintsPixmaps;
+    // Reader thread: when windows whose _NET_WM_ICON keeps changing are read again, and whether the main
+    // thread is to wake the reader when the first of them is due.
+    x11::X11IconSettling iconSettling;
+    bool iconsDueAsked = false;
+    // Reader thread: has the main thread wake the reader, with our own message, once the first icon waiting
+    // to settle is due: the reader waits for the server's events alone.
+    void askForIconsDue(x11::X11IconSettling::Time now);
+    // Main thread: that wake.
+    TimerHandle iconsDueWake;
     // The listed windows' own icons, read on the reader's thread (the seed's at the start).
     x11::WindowIconStore icons;
     // Grabs on this connection, so their key events come with the rest.
