@@ -9,7 +9,8 @@ namespace wrenfold::platform {
 std::vector<xcb_window_t> X11Desktop::State::readChangedIcons(const x11::X11EventReader::Batch& events) {
     const xcb_atom_t netWmIcon = connection->ewmh()._NET_WM_ICON;
     const auto now = std::chrono::steady_clock::now();
-    std::vector<xcb_window_t> ownIcons;
+    std::vector<xcb_window_t> ownIcons; // read now
+    std::vector<xcb_window_t> ownIconsChanged;
     std::vector<xcb_window_t> hints;
     const auto isListed = [this](xcb_window_t window) {
         return std::ranges::binary_search(readerListed, window);
@@ -29,10 +30,13 @@ std::vector<xcb_window_t> X11Desktop::State::readChangedIcons(const x11::X11Even
         const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
         if (!isListed(e->window))
             continue;
-        if (e->atom == netWmIcon && iconSettling.changed(e->window, now))
-            add(ownIcons, e->window);
-        else if (e->atom == XCB_ATOM_WM_HINTS)
+        if (e->atom == netWmIcon) {
+            add(ownIconsChanged, e->window);
+            if (iconSettling.changed(e->window, now))
+                add(ownIcons, e->window);
+        } else if (e->atom == XCB_ATOM_WM_HINTS) {
             add(hints, e->window);
+        }
     }
     // Those whose icons have now been quiet long enough.
     for (const auto window : iconSettling.takeDue(now)) {
@@ -43,7 +47,9 @@ std::vector<xcb_window_t> X11Desktop::State::readChangedIcons(const x11::X11Even
     readIcons(ownIcons);
     std::vector<xcb_window_t> changed = ownIcons;
     for (const auto window : hints) {
-        if (std::ranges::find(ownIcons, window) != ownIcons.end())
+        // Its _NET_WM_ICON read with the hints, now or once it settles.
+        if (std::ranges::find(ownIconsChanged, window) != ownIconsChanged.end() ||
+            std::ranges::find(ownIcons, window) != ownIcons.end())
             continue;
         // The hints change for urgency and focus far more often than for the icon.
         const xcb_pixmap_t pixmap = x11::hintsIconPixmap(connection->xcb(), window);
@@ -51,6 +57,7 @@ std::vector<xcb_window_t> X11Desktop::State::readChangedIcons(const x11::X11Even
         if (pixmap == known)
             continue;
         known = pixmap;
+        iconSettling.readOtherwise(window, now);
         // An icon pixmap named once the window shows is newer than its _NET_WM_ICON, which the window manager
         // may have filled with a stand-in of its own for a window that had no icon yet.
         icons.set(window, pixmap != XCB_NONE ? x11::readHintsIcon(connection->xcb(), window)

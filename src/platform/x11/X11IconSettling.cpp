@@ -21,6 +21,12 @@ bool X11IconSettling::changed(xcb_window_t window, Time now) {
     return false;
 }
 
+void X11IconSettling::readOtherwise(xcb_window_t window, Time now) {
+    auto& known = windows_.try_emplace(window).first->second;
+    known.waitingSince.reset();
+    known.lastRead = now;
+}
+
 std::vector<xcb_window_t> X11IconSettling::takeDue(Time now) {
     std::vector<xcb_window_t> due;
     for (auto& [window, known] : windows_) {

@@ -26,6 +26,9 @@ public:
     // The window's icon changed at `now`: true when it is to be read now (the caller reads it), false when
     // it waits for takeDue.
     bool changed(xcb_window_t window, Time now);
+    // The window's icon was read at `now` from a newer source than the changes it waits with (an icon pixmap
+    // its WM_HINTS named since): those are not read.
+    void readOtherwise(xcb_window_t window, Time now);
     // The waiting windows that are due by `now`, to be read now.
     std::vector<xcb_window_t> takeDue(Time now);
     // When the first waiting window is due; nothing when none waits.

@@ -88,5 +88,16 @@ TEST(X11IconSettling, AnotherWindowsFirstIconIsNotHeldByAStreamingOne) {
     EXPECT_FALSE(settling.nextDue());
 }
 
+// The icon pixmap a window's hints name after its _NET_WM_ICON changed is its newer icon: the changes waiting
+// are not read over it.
+TEST(X11IconSettling, AnIconReadOtherwiseSinceIsNotReadOverByTheChangesWaiting) {
+    X11IconSettling settling;
+    EXPECT_TRUE(settling.changed(kWindow, kStart));
+    EXPECT_FALSE(settling.changed(kWindow, kStart + 10ms));
+    settling.readOtherwise(kWindow, kStart + 20ms);
+    EXPECT_FALSE(settling.nextDue());
+    EXPECT_TRUE(settling.takeDue(kStart + 1s).empty());
+}
+
 } // namespace
 } // namespace wrenfold::platform::x11
