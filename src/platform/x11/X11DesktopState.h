@@ -116,8 +116,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     };
     // Reader thread: what the batch changed, read; nothing when the main thread has nothing to do with it.
     std::optional<BatchReads> readFor(const x11::X11EventReader::Batch& events);
-    // Reader thread: reads again the icons of the listed windows whose icon properties the batch changed, and
-    // names those windows.
+    // Reader thread: reads again the icons of the listed windows whose icon properties the batch changed (a
+    // _NET_WM_ICON that keeps changing only once it settles: x11::X11IconSettling), and names those windows.
     std::vector<xcb_window_t> readChangedIcons(const x11::X11EventReader::Batch& events);
     // Main thread: tells the applications whose windows' icons changed.
     void tellIconsChanged(const std::vector<xcb_window_t>& windows);
