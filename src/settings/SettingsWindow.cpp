@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolBar>
+#include <QWindow>
 
 namespace wrenfold {
 
@@ -92,6 +93,16 @@ QWidget* SettingsWindow::content() const {
 
 int SettingsWindow::toolbarHeight() const {
     return toolbar_->sizeHint().height();
+}
+
+void SettingsWindow::ensureNativeWindow() {
+    // Shown as far as the toolkit knows, yet not exposed: destroyed, or hidden by the window manager (on
+    // another desktop, minimized). Either way a new native window shows where the user is.
+    if (isVisible() && windowHandle() && !windowHandle()->isExposed()) {
+        hide();
+        destroy();
+    }
+    winId();
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event) {

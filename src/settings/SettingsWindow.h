@@ -34,6 +34,9 @@ public:
     QWidget* content() const;
     // The height the toolbar takes above the content.
     int toolbarHeight() const;
+    // Makes the native window, or a new one where the one shown is off the screen: another X client may have
+    // destroyed it, which the toolkit hears only as an unmapping, so it would never show the window again.
+    void ensureNativeWindow();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -45,13 +45,13 @@ void SettingsWindowController::makeWindow() {
         .didResignKey = [this] { windowDidResignKey(); },
     });
     window_->setSelectedTab(tabState_->selected());
-    // The native window exists from now on, so its frame (title bar included) is known before placement.
-    window_->winId();
 }
 
 void SettingsWindowController::show() {
     if (!window_)
         makeWindow();
+    // The native window exists from now on, so its frame (title bar included) is known before placement.
+    window_->ensureNativeWindow();
     if (!diagnosticsSession_)
         diagnosticsSession_ = std::make_unique<DiagnosticsSession>(services_.clock, services_.scheduler);
     auto& session = *diagnosticsSession_;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,6 +150,58 @@ TEST_F(StatusMenuOnX, TheKeysItsRowsShowWorkWhileItIsOpen) {
     ASSERT_TRUE(openMenu()) << app.errors();
     ASSERT_TRUE(tapWithCtrl(XK_q));
     EXPECT_TRUE(app.endsCleanly()) << app.errors();
+}
+
+// The settings window opens again however it was closed: by the window manager (its close button's
+// WM_DELETE_WINDOW) or by another X client destroying it, which the toolkit hears only as an unmapping.
+TEST_F(StatusMenuOnX, TheSettingsOpenAgainAfterTheirWindowWasClosedOrDestroyed) {
+    ASSERT_TRUE(start()) << app.errors();
+    ASSERT_TRUE(app.waitFor({"no system tray"})) << app.errors();
+    const auto strip = shownGeometry("Wrenfold strip");
+    ASSERT_TRUE(strip) << app.errors();
+    const auto settingsShown = [](XvfbOpenboxSession& s) { return shownNamed(s, "General"); };
+    const auto openSettings = [&] {
+        return click(strip->x + 20 + 4, strip->y + strip->height / 2, kRightButton) &&
+               becomes(statusMenuShown, true) &&
+               user->send("tap " + std::to_string(XK_comma) + " " + std::to_string(XK_Control_L)) == "ok" &&
+               becomes(settingsShown, true);
+    };
+    const auto settingsWindow = [&] {
+        for (const xcb_window_t window : session.windowsNamed("General"))
+            if (session.isViewable(window))
+                return window;
+        return xcb_window_t{XCB_NONE};
+    };
+    const auto closeByTheWindowManager = [&](xcb_window_t window) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = session.atom("_NET_CLOSE_WINDOW");
+        message.data.data32[1] = 2; // asked by a pager, as the user's click on the frame is
+        xcb_send_event(session.connection(), 0, session.root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(session.connection());
+        return true;
+    };
+    const auto destroyByAnotherClient = [&](xcb_window_t window) {
+        return user->send("close " + std::to_string(window)) == "ok";
+    };
+    const std::vector<std::pair<const char*, std::function<bool(xcb_window_t)>>> ways{
+        {"closed by the window manager", closeByTheWindowManager},
+        {"destroyed by another client", destroyByAnotherClient},
+        {"closed by the window manager again", closeByTheWindowManager}};
+    ASSERT_TRUE(openSettings()) << app.errors();
+    for (const auto& [how, close] : ways) {
+        SCOPED_TRACE(how);
+        const xcb_window_t window = settingsWindow();
+        ASSERT_NE(window, xcb_window_t{XCB_NONE});
+        ASSERT_TRUE(close(window));
+        ASSERT_TRUE(becomes(settingsShown, false)) << app.errors();
+        EXPECT_TRUE(openSettings()) << app.errors();
+    }
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
 // A panel of another desktop with only a system tray (XEmbed), along the top of the screen, on a background

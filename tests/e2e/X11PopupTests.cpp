@@ -147,4 +147,29 @@ TEST_F(X11Popups, AClickOnThePopUpsOwnChipClosesIt) {
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
+// "Preview Contents" chosen from the folder chip's menu with a quick move and click opens the pop-up, and it
+// stays: the click's press, which the session tells after the menu has closed, is not one outside the pop-up.
+// Whether the session tells it before or after the menu's release is a race, so the choice is made a few
+// times.
+TEST_F(X11Popups, PreviewContentsChosenWithAQuickClickOpensThePopUpAndItStays) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_EQ(user->send(at("click", folderX, folderY) + " 1 3"), "ok");
+        const auto menu = shownGeometry(session, "Wrenfold");
+        ASSERT_TRUE(menu) << app.errors();
+        // The menu's first row; the move, the press and the release come at once.
+        ASSERT_EQ(user->send(at("click", menu->x + 40, menu->y + 10) + " 1"), "ok");
+        ASSERT_TRUE(shownGeometry(session, "Wrenfold pop-up")) << app.errors();
+        EXPECT_FALSE(session.waitUntil(
+            [&] { return !shownGeometry(session, "Wrenfold pop-up", std::chrono::milliseconds(0)); },
+            std::chrono::milliseconds(500)))
+            << "the pop-up closed at once";
+        ASSERT_EQ(user->send("keys ff1b"), "ok"); // Escape
+        ASSERT_TRUE(session.waitUntil([&] {
+            return !shownGeometry(session, "Wrenfold pop-up", std::chrono::milliseconds(0));
+        })) << app.errors();
+    }
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
 } // namespace

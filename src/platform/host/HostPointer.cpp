@@ -67,16 +67,21 @@ std::optional<bool> HostPointer::isButtonDown() const {
     return QGuiApplication::mouseButtons() != Qt::NoButton;
 }
 
-std::function<void(PointerEventKind)> HostPointer::sessionEvents(Scheduler& scheduler) {
-    return [&scheduler, token = lifetime_.token(), this](PointerEventKind kind) {
-        scheduler.post(token, [this, kind] { deliverSessionEvent(kind); });
+std::function<void(PointerEventKind, std::uint32_t)> HostPointer::sessionEvents(Scheduler& scheduler) {
+    return [&scheduler, token = lifetime_.token(), this](PointerEventKind kind, std::uint32_t serverTime) {
+        scheduler.post(token, [this, kind, serverTime] { deliverSessionEvent(kind, serverTime); });
     };
 }
 
-void HostPointer::deliverSessionEvent(PointerEventKind kind) {
+void HostPointer::deliverSessionEvent(PointerEventKind kind, std::uint32_t serverTime) {
     const bool press = kind != PointerEventKind::escapeKey;
-    // A press on a window of ours is the local monitors' (Qt asks the server which top-level is there).
-    if (press && QGuiApplication::topLevelAt(QCursor::pos()))
+    // A press on a window of ours is the local monitors' (Qt asks the server which top-level is there). The
+    // session may tell it only after Qt delivered it and its release: a menu item chosen with a quick click
+    // has closed its menu, and what the item opened must not take that press for one outside it. The
+    // server's times tell it apart from any later press (the difference taken modulo 2^32, as they wrap).
+    const bool toldLocally =
+        lastLocalPressTime_ && static_cast<std::int32_t>(serverTime - *lastLocalPressTime_) <= 0;
+    if (press && (toldLocally || QGuiApplication::topLevelAt(QCursor::pos())))
         return;
     deliver(PointerMonitorScope::global, {kind, location()});
 }
@@ -123,6 +128,8 @@ bool HostPointer::eventFilter(QObject* watched, QEvent* event) {
         kind = mouse->buttons() & Qt::LeftButton ? PointerEventKind::dragged : PointerEventKind::moved;
         break;
     case QEvent::MouseButtonPress:
+        // On X the event's timestamp is the server's time of the press.
+        lastLocalPressTime_ = static_cast<std::uint32_t>(mouse->timestamp());
         kind = mouse->button() == Qt::LeftButton    ? PointerEventKind::leftDown
                : mouse->button() == Qt::RightButton ? PointerEventKind::rightDown
                                                     : PointerEventKind::otherDown;

@@ -6,8 +6,10 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QTimer;
 struct xcb_connection_t;
@@ -38,19 +40,22 @@ public:
     void hideCursor() override;
     void showCursor() override;
 
-    // Where the session's presses and Escape keys go, from any thread: each reaches the global monitors on
-    // the main thread, at the pointer's location then, unless the press fell on one of this application's
-    // windows, which its local monitors report. Nothing arrives once the pointer is gone.
-    std::function<void(PointerEventKind)> sessionEvents(Scheduler& scheduler);
+    // Where the session's presses and Escape keys go, from any thread, with the X server's time of each: each
+    // reaches the global monitors on the main thread, at the pointer's location then, unless the press fell
+    // on one of this application's windows, which its local monitors report. Nothing arrives once the
+    // pointer is gone.
+    std::function<void(PointerEventKind, std::uint32_t)> sessionEvents(Scheduler& scheduler);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void deliver(PointerMonitorScope scope, const PointerEvent& event);
-    void deliverSessionEvent(PointerEventKind kind);
+    void deliverSessionEvent(PointerEventKind kind, std::uint32_t serverTime);
     void updateSampling();
 
+    // The server's time of the last press a window of ours received; none before the first.
+    std::optional<std::uint32_t> lastLocalPressTime_;
     int nextMonitorID_ = 0;
     std::shared_ptr<PointerMonitors> monitors_ = std::make_shared<PointerMonitors>();
     QTimer* sampler_ = nullptr;

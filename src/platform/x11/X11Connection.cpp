@@ -178,6 +178,7 @@ X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber, std
         {&atoms_.windowOpacity, "_NET_WM_WINDOW_OPACITY"},
         {&atoms_.compoundText, "COMPOUND_TEXT"},
         {&atoms_.wake, "_WRENFOLD_WAKE"},
+        {&atoms_.iconsDue, "_WRENFOLD_ICONS_DUE"},
     };
     const auto facts = requestAtoms(connection_, kFactProperties);
     internTogether(connection_, named);
@@ -881,12 +882,12 @@ void X11Connection::moveResize(xcb_window_t window, std::optional<Point> origin,
                static_cast<std::uint32_t>(y), width, height);
 }
 
-void X11Connection::sendWake() {
+void X11Connection::sendToSelf(xcb_atom_t message) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = ownWindow_;
-    event.type = atoms_.wake;
+    event.type = message;
     // No event mask: the event goes to the client that made the window, which is us.
     xcb_send_event(connection_, 0, ownWindow_, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&event));

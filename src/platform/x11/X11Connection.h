@@ -34,6 +34,7 @@ struct ExtraAtoms {
     xcb_atom_t windowOpacity = XCB_NONE;
     xcb_atom_t compoundText = XCB_NONE; // a type of WM_NAME
     xcb_atom_t wake = XCB_NONE;         // our own: wakes the event reader when it is to stop
+    xcb_atom_t iconsDue = XCB_NONE;     // our own: wakes it when icons waiting to settle are due
 };
 
 // What a batch of events asks the server about, read together (X11Connection::readChanges).
@@ -152,8 +153,9 @@ public:
     void showDesktopOf(xcb_window_t window);
     // Moves and resizes the frame: `frame` includes the frame extents.
     void moveResize(xcb_window_t window, std::optional<Point> origin, std::optional<Size> size);
-    // Wakes the event reader with our own client message.
-    void sendWake();
+    // Wakes the event reader with our own client message: to stop, or to read the icons that are due.
+    void sendWake() { sendToSelf(atoms_.wake); }
+    void sendIconsDue() { sendToSelf(atoms_.iconsDue); }
     void flush() { xcb_flush(connection_); }
     // Flushes and waits until the server has handled every request sent before.
     void sync() {
@@ -170,6 +172,7 @@ private:
     struct TitleRequests;
 
     X11Connection(xcb_connection_t* connection, int screenNumber, std::uint32_t rootEvents);
+    void sendToSelf(xcb_atom_t message);
     xcb_get_property_cookie_t requestCardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
     // A list property's words, all of them however long: past the first reply, the rest is read in further
     // requests.

@@ -1,28 +1,55 @@
 #include "platform/x11/X11DesktopState.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 namespace wrenfold::platform {
 
 std::vector<xcb_window_t> X11Desktop::State::readChangedIcons(const x11::X11EventReader::Batch& events) {
     const xcb_atom_t netWmIcon = connection->ewmh()._NET_WM_ICON;
-    std::vector<xcb_window_t> ownIcons;
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<xcb_window_t> ownIcons; // read now
+    std::vector<xcb_window_t> ownIconsChanged;
     std::vector<xcb_window_t> hints;
+    const auto isListed = [this](xcb_window_t window) {
+        return std::ranges::binary_search(readerListed, window);
+    };
+    const auto add = [](std::vector<xcb_window_t>& list, xcb_window_t window) {
+        if (std::ranges::find(list, window) == list.end())
+            list.push_back(window);
+    };
     for (const auto& event : events) {
-        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+        const auto type = event->response_type & 0x7F;
+        if (type == XCB_CLIENT_MESSAGE &&
+            reinterpret_cast<const xcb_client_message_event_t*>(event.get())->type ==
+                connection->atoms().iconsDue)
+            iconsDueAsked = false;
+        if (type != XCB_PROPERTY_NOTIFY)
             continue;
         const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-        if (!std::ranges::binary_search(readerListed, e->window))
+        if (!isListed(e->window))
             continue;
-        auto& list = e->atom == netWmIcon ? ownIcons : hints;
-        if ((e->atom == netWmIcon || e->atom == XCB_ATOM_WM_HINTS) &&
-            std::ranges::find(list, e->window) == list.end())
-            list.push_back(e->window);
+        if (e->atom == netWmIcon) {
+            add(ownIconsChanged, e->window);
+            if (iconSettling.changed(e->window, now))
+                add(ownIcons, e->window);
+        } else if (e->atom == XCB_ATOM_WM_HINTS) {
+            add(hints, e->window);
+        }
     }
+    // Those whose icons have now been quiet long enough.
+    for (const auto window : iconSettling.takeDue(now)) {
+        if (isListed(window))
+            add(ownIcons, window);
+    }
+    askForIconsDue(now);
     readIcons(ownIcons);
     std::vector<xcb_window_t> changed = ownIcons;
     for (const auto window : hints) {
-        if (std::ranges::find(ownIcons, window) != ownIcons.end())
+        // Its _NET_WM_ICON read with the hints, now or once it settles.
+        if (std::ranges::find(ownIconsChanged, window) != ownIconsChanged.end() ||
+            std::ranges::find(ownIcons, window) != ownIcons.end())
             continue;
         // The hints change for urgency and focus far more often than for the icon.
         const xcb_pixmap_t pixmap = x11::hintsIconPixmap(connection->xcb(), window);
@@ -30,6 +57,7 @@ std::vector<xcb_window_t> X11Desktop::State::readChangedIcons(const x11::X11Even
         if (pixmap == known)
             continue;
         known = pixmap;
+        iconSettling.readOtherwise(window, now);
         // An icon pixmap named once the window shows is newer than its _NET_WM_ICON, which the window manager
         // may have filled with a stand-in of its own for a window that had no icon yet.
         icons.set(window, pixmap != XCB_NONE ? x11::readHintsIcon(connection->xcb(), window)
@@ -37,6 +65,18 @@ std::vector<xcb_window_t> X11Desktop::State::readChangedIcons(const x11::X11Even
         changed.push_back(window);
     }
     return changed;
+}
+
+void X11Desktop::State::askForIconsDue(x11::X11IconSettling::Time now) {
+    const auto due = iconSettling.nextDue();
+    if (!due || std::exchange(iconsDueAsked, true))
+        return;
+    // A wake that comes early (a coarse timer) finds nothing due, and asks again.
+    const auto delay = std::chrono::ceil<std::chrono::milliseconds>(*due - now);
+    services.scheduler.post(lifetime.token(), [this, delay] {
+        iconsDueWake = services.scheduler.after(std::chrono::duration<TimeInterval>(delay).count(),
+                                                [this] { connection->sendIconsDue(); });
+    });
 }
 
 std::vector<xcb_window_t> X11Desktop::State::readIcons(const std::vector<xcb_window_t>& windows) {

@@ -204,6 +204,7 @@ void X11Desktop::State::openIconGate(bool stop) {
 void X11Desktop::State::stop() {
     lifetime.end();
     openIconGate(true);
+    iconsDueWake.cancel();
     reader.reset();
     hotKeys.reset();
     std::lock_guard lock(mutex);

@@ -11,6 +11,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11EventReader.h"
 #include "platform/x11/X11HotKeys.h"
+#include "platform/x11/X11IconSettling.h"
 #include "platform/x11/X11Seed.h"
 #include "platform/x11/X11WindowIcons.h"
 
@@ -115,8 +116,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     };
     // Reader thread: what the batch changed, read; nothing when the main thread has nothing to do with it.
     std::optional<BatchReads> readFor(const x11::X11EventReader::Batch& events);
-    // Reader thread: reads again the icons of the listed windows whose icon properties the batch changed, and
-    // names those windows.
+    // Reader thread: reads again the icons of the listed windows whose icon properties the batch changed (a
+    // _NET_WM_ICON that keeps changing only once it settles: x11::X11IconSettling), and names those windows.
     std::vector<xcb_window_t> readChangedIcons(const x11::X11EventReader::Batch& events);
     // Main thread: tells the applications whose windows' icons changed.
     void tellIconsChanged(const std::vector<xcb_window_t>& windows);
@@ -257,6 +258,15 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     bool stopping = false;
     // Reader thread: the icon pixmap each listed window's WM_HINTS named when last read.
     std::map<xcb_window_t, xcb_pixmap_t> readerHintsPixmaps;
+    // Reader thread: when windows whose _NET_WM_ICON keeps changing are read again, and whether the main
+    // thread is to wake the reader when the first of them is due.
+    x11::X11IconSettling iconSettling;
+    bool iconsDueAsked = false;
+    // Reader thread: has the main thread wake the reader, with our own message, once the first icon waiting
+    // to settle is due: the reader waits for the server's events alone.
+    void askForIconsDue(x11::X11IconSettling::Time now);
+    // Main thread: that wake.
+    TimerHandle iconsDueWake;
     // The listed windows' own icons, read on the reader's thread (the seed's at the start).
     x11::WindowIconStore icons;
     // Grabs on this connection, so their key events come with the rest.

@@ -44,8 +44,8 @@ struct X11PointerState::Zooms {
 };
 
 std::expected<std::unique_ptr<X11PointerState>, std::string>
-X11PointerState::open(const std::string& display, const Pointer& pointer,
-                      std::function<void(PointerEventKind)> onSessionEvent, Hearing hearing) {
+X11PointerState::open(const std::string& display, const Pointer& pointer, SessionEventHandler onSessionEvent,
+                      Hearing hearing) {
     auto count = std::make_shared<std::atomic<std::uint32_t>>(0);
     auto raw = X11RawInput::open(
         display.empty() ? nullptr : display.c_str(),
@@ -56,7 +56,7 @@ X11PointerState::open(const std::string& display, const Pointer& pointer,
                 count->fetch_add(1);
             if (onSessionEvent)
                 if (const auto kind = sessionEventOf(event, keyboard))
-                    onSessionEvent(*kind);
+                    onSessionEvent(*kind, event.time);
         },
         X11RawInput::Swipes::ignored,
         hearing == Hearing::now ? X11RawInput::Selection::now : X11RawInput::Selection::later);

@@ -29,12 +29,15 @@ public:
     // When the session's presses are first heard: at once, or from `hearPressesSoon` on.
     enum class Hearing { now, later };
 
+    // A press or Escape of the session, with the server's time of it (milliseconds, wrapping).
+    using SessionEventHandler = std::function<void(PointerEventKind kind, std::uint32_t serverTime)>;
+
     // Counts on `display` (the environment's DISPLAY when empty); `pointer` says where the pointer is. Each
     // press of a button (the wheel's are no presses) and of Escape goes to `onSessionEvent`, on a thread of
     // its own. The error says why the presses cannot be seen.
     static std::expected<std::unique_ptr<X11PointerState>, std::string>
-    open(const std::string& display, const Pointer& pointer,
-         std::function<void(PointerEventKind)> onSessionEvent = {}, Hearing hearing = Hearing::now);
+    open(const std::string& display, const Pointer& pointer, SessionEventHandler onSessionEvent = {},
+         Hearing hearing = Hearing::now);
     ~X11PointerState() override;
 
     // Of a state opened to hear the presses later: asks the server for them on a thread of its own, so the

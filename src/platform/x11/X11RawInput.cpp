@@ -157,7 +157,7 @@ std::optional<X11RawInput::Event> X11RawInput::decode(const xcb_generic_event_t&
                           : generic.event_type == XCB_INPUT_RAW_KEY_RELEASE  ? Kind::keyRelease
                           : generic.event_type == XCB_INPUT_RAW_BUTTON_PRESS ? Kind::buttonPress
                                                                              : Kind::buttonRelease;
-        return Event{.kind = kind, .detail = input.detail};
+        return Event{.kind = kind, .detail = input.detail, .time = input.time};
     }
     case XCB_INPUT_GESTURE_SWIPE_BEGIN:
     case XCB_INPUT_GESTURE_SWIPE_UPDATE:

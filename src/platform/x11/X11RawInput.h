@@ -40,6 +40,9 @@ public:
         double deltaY = 0;
         // A swipe that ended without completing.
         bool cancelled = false;
+        // The server's time of a key or button event, in milliseconds (it wraps); the same time the event
+        // has where a window receives it.
+        std::uint32_t time = 0;
         bool operator==(const Event&) const = default;
     };
     using Handler = std::function<void(const Event&, const X11Keyboard&)>;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -159,6 +160,35 @@ TEST_F(X11HostileClientTest, AHugeIconStreamedIntoAMappedWindowHoldsNeitherTheSe
         const auto icon = desktop->applicationIcon(*application->bundleIdentifier);
         return icon && icon->pixel(icon->width() / 2, icon->height() / 2) == 0xff00ff00;
     }));
+}
+
+// A client rewriting its icon as fast as it can (here a large icon streamed in a hundred appends) has it read
+// again once the property settles, not at each change: a handful of reads for the stream, and the icon it
+// ends with is the one shown.
+TEST_F(X11HostileClientTest, AnIconThatKeepsChangingIsReadAgainOnceItSettles) {
+    const auto listed = client->send("listmany 1 Wrenstream");
+    ASSERT_TRUE(listed && listed->starts_with("windows ")) << listed.value_or("none");
+    const auto window = static_cast<xcb_window_t>(std::stoul(listed->substr(listed->rfind(' ') + 1)));
+    std::optional<RunningApplication> application;
+    ASSERT_TRUE(waitUntil([&] {
+        application = desktop->workspace().runningApplication(static_cast<Pid>(client->pid()));
+        return application && application->bundleIdentifier;
+    }));
+    // Told on the main thread, which may still hand the desktop's last batches over after the test's end.
+    const auto reads = std::make_shared<int>(0);
+    desktop->observeIconChanges([reads](const std::string&) { ++*reads; });
+    // The header, 128 appends of 8 rows, and the small icon after them.
+    constexpr int kChanges = 1 + 128 + 1;
+    ASSERT_EQ(client->send("growicon " + std::to_string(window) + " 1024 8 0000ff"), "ok");
+    EXPECT_TRUE(waitUntil([&] {
+        const auto icon = desktop->applicationIcon(*application->bundleIdentifier);
+        return icon && icon->pixel(icon->width() / 2, icon->height() / 2) == 0xff0000ff;
+    }));
+    // An icon is kept as it is read and told as its batch is handled, in the order of the server's events:
+    // once a later retitle shows, every read has been told.
+    ASSERT_EQ(client->send("title " + std::to_string(window) + " Settled"), "ok");
+    ASSERT_TRUE(waitUntil([&] { return entry(window) && entry(window)->name == "Settled"; }));
+    EXPECT_LE(*reads, kChanges / 5) << *reads << " reads for " << kChanges << " changes";
 }
 
 } // namespace

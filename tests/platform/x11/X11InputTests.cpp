@@ -2,10 +2,16 @@
 #include "platform/host/QtScheduler.h"
 #include "platform/sim/CapturingSystemLog.h"
 #include "platform/sim/SimPointer.h"
+#include "platform/sim/VirtualClock.h"
+#include "platform/sim/VirtualScheduler.h"
 #include "platform/x11/X11EventTaps.h"
 #include "platform/x11/X11PointerState.h"
 #include "platform/x11/X11RawInput.h"
 #include "support/XServerTest.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -192,7 +198,48 @@ TEST(X11RawInputDecoding, SwipesKeysAndButtonsFromTheServersStructs) {
     button.extension = kOpcode;
     button.event_type = XCB_INPUT_RAW_BUTTON_PRESS;
     button.detail = 3;
-    EXPECT_EQ(decode(button), (Event{.kind = Kind::buttonPress, .detail = 3}));
+    button.time = 4000000123;
+    EXPECT_EQ(decode(button), (Event{.kind = Kind::buttonPress, .detail = 3, .time = 4000000123}));
+}
+
+// A menu item chosen with a quick click has closed its menu before the session tells of the click's press:
+// that press, told by its server time, is the one a window of ours received, never one outside what the
+// item opened. Any later press is, however soon, and so is Escape.
+TEST(HostPointerPresses, ThePressAWindowOfOursReceivedIsNotHeardAgainFromTheSession) {
+    VirtualClock clock;
+    VirtualScheduler scheduler(clock);
+    HostPointer pointer;
+    std::vector<PointerEventKind> heard;
+    const auto monitor = pointer.addMonitor(PointerMonitorScope::global, [&](const PointerEvent& event) {
+        if (event.kind != PointerEventKind::moved)
+            heard.push_back(event.kind);
+    });
+    const auto session = pointer.sessionEvents(scheduler);
+    // Never shown: no window of ours is under the pointer when the session tells of the press.
+    QWindow menu;
+    const auto pressOnOurs = [&](std::uint32_t time) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(15, 15), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        press.setTimestamp(time);
+        QCoreApplication::sendEvent(&menu, &press);
+    };
+    const auto told = [&](PointerEventKind kind, std::uint32_t time) {
+        heard.clear();
+        session(kind, time);
+        scheduler.runDue();
+        return heard;
+    };
+    using Kind = PointerEventKind;
+    const std::vector<Kind> none;
+    pressOnOurs(5000);
+    EXPECT_EQ(told(Kind::leftDown, 5000), none);
+    EXPECT_EQ(told(Kind::rightDown, 4990), none);
+    EXPECT_EQ(told(Kind::leftDown, 5001), std::vector{Kind::leftDown});
+    EXPECT_EQ(told(Kind::escapeKey, 5000), std::vector{Kind::escapeKey});
+    // The server's clock wraps after 2^32 ms: a press just after the wrap is later still.
+    pressOnOurs(0xFFFFFFF0);
+    EXPECT_EQ(told(Kind::leftDown, 0xFFFFFFF0), none);
+    EXPECT_EQ(told(Kind::leftDown, 5), std::vector{Kind::leftDown});
 }
 
 // What a click elsewhere closes hears the presses on other applications' windows and the desktop, and
