@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,40 @@ TEST(PanelPlacement, TheStripStandsAboveAnotherPanelAlreadyAtTheBottom) {
     const auto strip = session.rootGeometry(strips.front());
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->bottom(), 1000 - kOtherHeight + 12);
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
+// Beside another panel at the bottom, the capsule's window stops at that panel's band, its clear margin cut
+// short there so it neither covers the panel nor takes its clicks, while the capsule stays in line with the
+// strip.
+TEST(PanelPlacement, TheCapsulesWindowStaysClearOfAnotherPanelsBand) {
+    XvfbOpenboxSession session;
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    constexpr int kOtherHeight = 40;
+    session.mapBottomDock("other panel", 1600, kOtherHeight);
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto area = session.cardinals(session.root(), "_NET_WORKAREA");
+        return area.size() >= 4 && area[3] == 1000 - kOtherHeight;
+    }));
+    WrenfoldProcess app;
+    ASSERT_TRUE(startTaskbar(app, session, "{\"frame\": [0, 0, 1600, 1000]}")) << app.errors();
+    const auto strips = shownStrips(session, 1);
+    ASSERT_EQ(strips.size(), 1u) << app.errors();
+
+    std::optional<XvfbOpenboxSession::Geometry> capsule;
+    std::optional<XvfbOpenboxSession::Geometry> strip;
+    EXPECT_TRUE(session.waitUntil([&] {
+        app.drain();
+        strip = session.rootGeometry(strips.front());
+        capsule.reset();
+        for (const xcb_window_t window : session.windowsNamed("Wrenfold capsule"))
+            if (session.isViewable(window))
+                capsule = session.rootGeometry(window);
+        return strip && strip->bottom() > 1000 - kOtherHeight && capsule &&
+               capsule->bottom() <= 1000 - kOtherHeight;
+    })) << (capsule ? capsule->bottom() : 0) << app.errors();
+    ASSERT_TRUE(capsule && strip);
+    EXPECT_EQ(capsule->y, strip->y) << "the capsule stands where the strip does";
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
