@@ -141,7 +141,8 @@ TEST(PanelPlacement, TheCapsulesWindowStaysClearOfAnotherPanelsBand) {
                 capsule = session.rootGeometry(window);
         return strip && strip->bottom() > 1000 - kOtherHeight && capsule &&
                capsule->bottom() <= 1000 - kOtherHeight;
-    })) << (capsule ? capsule->bottom() : 0) << app.errors();
+    })) << (capsule ? capsule->bottom() : 0)
+        << app.errors();
     ASSERT_TRUE(capsule && strip);
     EXPECT_EQ(capsule->y, strip->y) << "the capsule stands where the strip does";
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
