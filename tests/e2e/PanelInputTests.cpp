@@ -61,6 +61,18 @@ struct ClickableTaskbar {
     }
 };
 
+constexpr int kOtherHeight = 40;
+
+// Another panel along the whole bottom of the 1600 by 1000 screen, once the window manager took its band
+// into the work area.
+bool mapOtherPanel(XvfbOpenboxSession& session) {
+    session.mapBottomDock("other panel", 1600, kOtherHeight);
+    return session.waitUntil([&] {
+        const auto area = session.cardinals(session.root(), "_NET_WORKAREA");
+        return area.size() >= 4 && area[3] == 1000 - kOtherHeight;
+    });
+}
+
 TEST(PanelInput, TheCapsuleClosesTheDrawerItOpenedThoughTheDrawersWindowReachesOverIt) {
     ClickableTaskbar taskbar;
     ASSERT_TRUE(taskbar.start()) << taskbar.app.errors();
@@ -85,13 +97,7 @@ TEST(PanelInput, TheCapsuleClosesTheDrawerItOpenedThoughTheDrawersWindowReachesO
 TEST(PanelPlacement, TheStripStandsAboveAnotherPanelAlreadyAtTheBottom) {
     XvfbOpenboxSession session;
     ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
-    constexpr int kOtherHeight = 40;
-    session.mapBottomDock("other panel", 1600, kOtherHeight);
-    // The window manager took the other panel's band into the work area.
-    ASSERT_TRUE(session.waitUntil([&] {
-        const auto area = session.cardinals(session.root(), "_NET_WORKAREA");
-        return area.size() >= 4 && area[3] == 1000 - kOtherHeight;
-    }));
+    ASSERT_TRUE(mapOtherPanel(session));
     WrenfoldProcess app;
     ASSERT_TRUE(startTaskbar(app, session, "{\"frame\": [0, 0, 1600, 1000]}")) << app.errors();
 
@@ -119,12 +125,7 @@ TEST(PanelPlacement, TheStripStandsAboveAnotherPanelAlreadyAtTheBottom) {
 TEST(PanelPlacement, TheCapsulesWindowStaysClearOfAnotherPanelsBand) {
     XvfbOpenboxSession session;
     ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
-    constexpr int kOtherHeight = 40;
-    session.mapBottomDock("other panel", 1600, kOtherHeight);
-    ASSERT_TRUE(session.waitUntil([&] {
-        const auto area = session.cardinals(session.root(), "_NET_WORKAREA");
-        return area.size() >= 4 && area[3] == 1000 - kOtherHeight;
-    }));
+    ASSERT_TRUE(mapOtherPanel(session));
     WrenfoldProcess app;
     ASSERT_TRUE(startTaskbar(app, session, "{\"frame\": [0, 0, 1600, 1000]}")) << app.errors();
     const auto strips = shownStrips(session, 1);
@@ -164,7 +165,6 @@ TEST(PanelPlacement, TheStripRisesAboveAnotherPanelThatComesLater) {
     ASSERT_TRUE(session.waitUntil([&] { return stripStrut().size() == 12; })) << app.errors();
     const auto alone = stripStrut()[3];
 
-    constexpr int kOtherHeight = 40;
     session.mapBottomDock("other panel", 1600, kOtherHeight);
     EXPECT_TRUE(session.waitUntil([&] {
         const auto strut = stripStrut();
