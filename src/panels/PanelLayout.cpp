@@ -97,6 +97,14 @@ void PanelLayout::layoutPanels(const platform::Screen& target, bool animated, bo
         frames.push_back({unit.glass.get(), band, aboveOthers});
     }
     frames.push_back({unit.dock.get(), dock, std::nullopt});
+    // Nor does the strip's window take the other panel's clicks where its clear margin lies over that band.
+    std::optional<std::vector<Rect>> stripInput;
+    if (aboveOthers && dock.intersects(*aboveOthers)) {
+        if (const Rect kept = dock.intersection(*aboveOthers); kept != dock)
+            stripInput.emplace(
+                1, Rect(kept.minX() - dock.minX(), dock.maxY() - kept.maxY(), kept.width(), kept.height()));
+    }
+    unit.dock->setInputArea(std::move(stripInput));
     frames.push_back({unit.capsule.get(), capsule, aboveOthers});
     DrawerHosting& drawer = services_.drawer;
     if (drawer.wantsOpen() && drawer.panel() && drawer.panel()->isOrderedIn())

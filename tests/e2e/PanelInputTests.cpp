@@ -2,7 +2,10 @@
 #include "support/XServer.h"
 
 #include <gtest/gtest.h>
+#include <xcb/shape.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,6 +149,23 @@ TEST(PanelPlacement, TheCapsulesWindowStaysClearOfAnotherPanelsBand) {
         << app.errors();
     ASSERT_TRUE(capsule && strip);
     EXPECT_EQ(capsule->y, strip->y) << "the capsule stands where the strip does";
+    // The strip's window reaches over the band with its clear margin, but takes no clicks there.
+    EXPECT_TRUE(session.waitUntil([&] {
+        app.drain();
+        auto* reply = xcb_shape_get_rectangles_reply(
+            session.connection(),
+            xcb_shape_get_rectangles(session.connection(), strips.front(), XCB_SHAPE_SK_INPUT), nullptr);
+        if (!reply)
+            return false;
+        const auto* rectangles = xcb_shape_get_rectangles_rectangles(reply);
+        const int count = xcb_shape_get_rectangles_rectangles_length(reply);
+        const bool clear =
+            count > 0 && std::all_of(rectangles, rectangles + count, [&](const xcb_rectangle_t& r) {
+                return strip->y + r.y + r.height <= 1000 - kOtherHeight;
+            });
+        std::free(reply);
+        return clear;
+    })) << app.errors();
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
