@@ -230,6 +230,48 @@ TEST_F(DragDesktopTest, ALauncherMovesFromTheDrawerToTheStripAndBack) {
     EXPECT_FALSE(strip().frames().chipFrames.contains(chipID));
 }
 
+// A launcher that entered the strip beside its first chip and was carried on to its last one stays where it
+// was dropped when the windows change afterwards: the placement the drag asked for ends with the drag.
+TEST_F(DragDesktopTest, ALauncherDroppedFromTheDrawerKeepsItsPlaceWhenTheWindowsChange) {
+    startWithDrawerLauncher();
+    const auto browser = launch("com.example.browser");
+    open(browser, "Start Page");
+    run(1.0);
+    const std::string launcher = "app-com.example.alpha";
+    const auto order = [this] {
+        std::vector<std::string> ids;
+        for (const auto& chip : strip().chips())
+            if (chip.kind == StripChip::Kind::window || chip.kind == StripChip::Kind::launcher)
+                ids.push_back(chip.entryID);
+        return ids;
+    };
+    const auto windows = windowChipIDs();
+    ASSERT_EQ(windows.size(), 2U);
+
+    auto& drawer = openDrawer();
+    const auto first = liftDrawerCell(drawer, "com.example.alpha");
+    sendToDrawer(drawer, QEvent::MouseMove, {first.maxX() + 10, first.midY()});
+    run(0.1);
+    ASSERT_EQ(drag().drawerToStripBundleID(), "com.example.alpha");
+    // On past the last window's chip, which moves as the launcher's slot goes by it.
+    for (int step = 0; step < 3; ++step) {
+        const auto last = chipOnScreen(windows.back());
+        sendToDrawer(drawer, QEvent::MouseMove, {last.maxX() + 4, last.midY()});
+        run(0.05);
+    }
+    sendToDrawer(drawer, QEvent::MouseButtonRelease, {chipOnScreen(windows.back()).maxX() + 4, first.midY()});
+    run(1.0);
+    const std::vector<std::string> dropped{windows[0], windows[1], launcher};
+    ASSERT_EQ(order(), dropped);
+
+    // Another window of the browser joins its first one; the launcher stays after them.
+    open(browser, "Second Page");
+    run(1.0);
+    const auto now = order();
+    ASSERT_EQ(now.size(), 4U) << ::testing::PrintToString(now);
+    EXPECT_EQ(now.back(), launcher) << ::testing::PrintToString(now);
+}
+
 TEST_F(DragDesktopTest, ADrawerIconReordersTheDrawerAndItsSlotStaysEmptyUntilItLands) {
     auto& app = startDelegate();
     for (const auto* id : {"com.example.alpha", "com.example.beta"}) {
