@@ -358,6 +358,42 @@ TEST_F(DragDesktopTest, AChipDroppedOnTheCapsuleIsKeptInTheDrawerAtItsFront) {
     EXPECT_EQ(carrier(), nullptr);
 }
 
+// A kept application's chip carried along the strip to the capsule passes the other kept applications' chips
+// on its way; stashed, it leaves the kept applications' order (and the strip's saved one) as it found them.
+TEST_F(DragDesktopTest, AChipStashedThroughTheCapsuleLeavesTheKeptOrderAsItWas) {
+    const std::vector<std::string> kept{"com.example.editor", "com.example.browser", "com.example.mail"};
+    for (const auto& id : kept)
+        open(launch(id), id.substr(12));
+    auto& app = startDelegate();
+    for (const auto& id : kept)
+        app.keptAppStore().add(id);
+    run(1.0);
+    const auto& order = app.stripOrderStore();
+    // The file manager kept at the first start comes first.
+    const auto before = order.stableKeptAppOrder();
+    ASSERT_EQ(std::vector<std::string>(before.end() - 3, before.end()), kept);
+    const auto windows = windowChipIDs();
+    ASSERT_EQ(windows.size(), 3U);
+    const auto savedOrder = [this] {
+        std::vector<std::string> ids;
+        for (const auto& value :
+             platform.defaults.arrayForKey("stripLiveOrder").value_or(platform::PropertyArray{}))
+            ids.push_back(value.getIf<std::string>() ? *value.getIf<std::string>() : "");
+        return ids;
+    };
+    const auto saved = savedOrder();
+    const auto chip = chipOnScreen(windows.front());
+    const auto capsule = unit().capsulePanel()->frame().insetBy(20, 20);
+
+    dragOnStrip({chip.midX(), chip.midY()}, {capsule.midX(), capsule.midY()});
+    ASSERT_TRUE(drag().landing());
+    EXPECT_EQ(drag().landing()->kind, DragController::Landing::Kind::stash);
+    run(1.0);
+    EXPECT_EQ(app.drawerStore().bundleIDs(), std::vector<std::string>{"com.example.editor"});
+    EXPECT_EQ(order.stableKeptAppOrder(), before);
+    EXPECT_EQ(savedOrder(), saved);
+}
+
 // A chip dragged over the capsule makes it grow and glow and stops its paging; after the chip was stashed
 // through it the capsule shows its first page, where the chip's application now is.
 TEST_F(DragDesktopTest, TheCapsuleFollowsAChipDraggedOverItAndShowsItsFirstPageAfterTheStash) {
