@@ -112,7 +112,8 @@ void AppDelegate::startScreenOrchestrator() {
             .printLine = services_.printLine,
             .hoverTrace = diagnostics_->hoverTrace(),
             .fullscreen = fullscreen,
-            .stripOrderStore = stores_->builtStripOrder(),
+            // Built with the panels, not by the first strip: the drags end the placement they asked of it.
+            .stripOrderStore = &stripOrderStore(),
             .pinnedFolderStore = &pinnedFolders_->store(),
             .openFolder =
                 [opener = services_.fileOpener](const std::string& path) {

@@ -3,6 +3,7 @@
 #include "model/WindowID.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -263,6 +264,24 @@ Order StripOrdering::moveChip(const Order& order, const std::string& idToMove, c
     const auto at = std::find(rest.begin(), rest.end(), targetID);
     rest.insert(after ? at + 1 : at, idToMove);
     return rest;
+}
+
+std::optional<std::pair<std::string, bool>>
+StripOrdering::formerPlace(const Order& earlier, const Order& order, const std::string& chipID) {
+    const auto at = std::find(earlier.begin(), earlier.end(), chipID);
+    if (at == earlier.end()) {
+        return std::nullopt;
+    }
+    const std::unordered_set<std::string_view> present(order.begin(), order.end());
+    const auto left = [&](const std::string& id) { return id != chipID && present.contains(id); };
+    if (const auto next = std::find_if(at + 1, earlier.end(), left); next != earlier.end()) {
+        return std::pair(*next, false);
+    }
+    const auto before = std::make_reverse_iterator(at);
+    if (const auto previous = std::find_if(before, earlier.rend(), left); previous != earlier.rend()) {
+        return std::pair(*previous, true);
+    }
+    return std::nullopt;
 }
 
 Order StripOrdering::persistableChipIDs(const Order& order, const KeySet& keptKeys) {

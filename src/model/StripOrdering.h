@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -74,6 +75,13 @@ public:
     static std::vector<std::string> moveChip(const std::vector<std::string>& order,
                                              const std::string& idToMove, const std::string& targetID,
                                              bool after);
+
+    // Where `chipID` stood in `earlier`, as an anchor in `order` for `moveChips`: before the first chip that
+    // followed it there and is still in `order`, else after the last one before it; none when the chip was
+    // not in `earlier` or none of its neighbours is left.
+    static std::optional<std::pair<std::string, bool>> formerPlace(const std::vector<std::string>& earlier,
+                                                                   const std::vector<std::string>& order,
+                                                                   const std::string& chipID);
 
     // The identifiers worth saving across launches: every tab group, and the fallback chips ("app-" and a
     // key) of kept applications.

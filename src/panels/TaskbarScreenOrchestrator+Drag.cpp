@@ -4,6 +4,7 @@
 #include "folders/PinnedFolderStore.h"
 #include "fullscreen/OverlaySpaceHost.h"
 #include "model/EnvironmentSwitch.h"
+#include "model/StripOrdering.h"
 #include "panels/CarrierPanels.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppMembershipController.h"
@@ -36,16 +37,33 @@ void TaskbarScreenOrchestrator::makeDragController() {
         DragController::Stores{services_.drawerStore, services_.messagingStore, *membership_}, providers);
     installDragControllerCallbacks();
     QObject::connect(dragController_.get(), &DragController::changed, this,
-                     [this] { followDragForAutoHide(); });
+                     [this] { followDragStartAndEnd(); });
 }
 
-void TaskbarScreenOrchestrator::followDragForAutoHide() {
-    const bool dragging = dragController_->draggingPayload().has_value();
+void TaskbarScreenOrchestrator::followDragStartAndEnd() {
+    const auto& payload = dragController_->draggingPayload();
+    const bool dragging = payload.has_value();
     if (dragging == dragInhibitsAutoHide_)
         return;
     dragInhibitsAutoHide_ = dragging;
     for (auto& unit : units_)
         unit.coordinator->setAutoHideInhibitor(EdgeAutoHideInhibitor::dragging, dragging);
+    if (!dragging)
+        return;
+    dragStartOrder_.reset();
+    if (payload->source == DragSource::strip && services_.stripOrderStore)
+        dragStartOrder_ = DragStartOrder{payload->id, services_.stripOrderStore->liveOrder()};
+}
+
+// The chip passed others on its way to the capsule, each pass moving it in the live order and the kept
+// applications' order: none of that was meant, so the user's order stays as the drag found it.
+void TaskbarScreenOrchestrator::returnStashedChip() {
+    const auto start = std::exchange(dragStartOrder_, std::nullopt);
+    StripOrderStore* order = services_.stripOrderStore;
+    if (!start || !order)
+        return;
+    if (const auto place = StripOrdering::formerPlace(start->order, order->liveOrder(), start->chipID))
+        order->moveChips({start->chipID}, place->first, place->second);
 }
 
 void TaskbarScreenOrchestrator::installDragControllerCallbacks() {
@@ -77,7 +95,7 @@ void TaskbarScreenOrchestrator::installDragControllerCallbacks() {
             unit.coordinator->closeDrawerAfterDragLanded();
     };
     DrawerOrderStore& drawerOrder = services_.drawerOrderStore;
-    callbacks.onCapsuleStashWillAdd = [&drawerOrder](const std::string& bundleID) {
+    callbacks.onCapsuleStashWillAdd = [&drawerOrder, weak](const std::string& bundleID) {
         drawerOrder.move([bundleID](const std::vector<std::string>& order) {
             std::vector<std::string> moved{bundleID};
             for (const auto& id : order)
@@ -85,6 +103,8 @@ void TaskbarScreenOrchestrator::installDragControllerCallbacks() {
                     moved.push_back(id);
             return moved;
         });
+        if (weak)
+            weak->returnStashedChip();
     };
     AppRuntime& runtime = services_.runtime;
     callbacks.onCrossStripDrop = [&runtime](const DragPayload& payload,

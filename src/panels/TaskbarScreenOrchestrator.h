@@ -115,8 +115,11 @@ private:
     std::unique_ptr<TaskbarPerDisplaySeedController> makeSeedController();
     void makeDragController();
     void installDragControllerCallbacks();
-    // A drag in progress keeps every unit shown under edge auto-hide, as an open drawer or menu does.
-    void followDragForAutoHide();
+    // A drag in progress keeps every unit shown under edge auto-hide, as an open drawer or menu does; a strip
+    // chip's drag notes the strip order it began with.
+    void followDragStartAndEnd();
+    // A chip stashed through the capsule goes back to the place its drag found it at.
+    void returnStashedChip();
     // Remembers the displays' identities and frames; true when they differ from those remembered before.
     bool takeDisplayFrames();
 
@@ -143,6 +146,12 @@ private:
     bool started_ = false;
     bool suspended_ = false;
     bool dragInhibitsAutoHide_ = false;
+    // The strip order as the drag of a strip chip found it, until the next drag begins.
+    struct DragStartOrder {
+        std::string chipID;
+        std::vector<std::string> order;
+    };
+    std::optional<DragStartOrder> dragStartOrder_;
     std::vector<std::pair<std::optional<std::string>, platform::Rect>> displayFrames_;
     std::unique_ptr<TaskbarPerDisplaySeedController> seedController_;
     std::vector<QMetaObject::Connection> subscriptions_;

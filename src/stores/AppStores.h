@@ -81,8 +81,6 @@ public:
     RunningApplicationStore& running() { return *running_; }
     // Built on first use: the order is read back only once the taskbar shows the strip.
     StripOrderStore& stripOrder();
-    // The strip order when something has used it already; none otherwise.
-    StripOrderStore* builtStripOrder() const { return stripOrder_.get(); }
     // Built on first use, when the app starts.
     AppMembershipController& membership();
 

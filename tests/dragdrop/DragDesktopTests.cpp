@@ -230,6 +230,48 @@ TEST_F(DragDesktopTest, ALauncherMovesFromTheDrawerToTheStripAndBack) {
     EXPECT_FALSE(strip().frames().chipFrames.contains(chipID));
 }
 
+// A launcher that entered the strip beside its first chip and was carried on to its last one stays where it
+// was dropped when the windows change afterwards: the placement the drag asked for ends with the drag.
+TEST_F(DragDesktopTest, ALauncherDroppedFromTheDrawerKeepsItsPlaceWhenTheWindowsChange) {
+    startWithDrawerLauncher();
+    const auto browser = launch("com.example.browser");
+    open(browser, "Start Page");
+    run(1.0);
+    const std::string launcher = "app-com.example.alpha";
+    const auto order = [this] {
+        std::vector<std::string> ids;
+        for (const auto& chip : strip().chips())
+            if (chip.kind == StripChip::Kind::window || chip.kind == StripChip::Kind::launcher)
+                ids.push_back(chip.entryID);
+        return ids;
+    };
+    const auto windows = windowChipIDs();
+    ASSERT_EQ(windows.size(), 2U);
+
+    auto& drawer = openDrawer();
+    const auto first = liftDrawerCell(drawer, "com.example.alpha");
+    sendToDrawer(drawer, QEvent::MouseMove, {first.maxX() + 10, first.midY()});
+    run(0.1);
+    ASSERT_EQ(drag().drawerToStripBundleID(), "com.example.alpha");
+    // On past the last window's chip, which moves as the launcher's slot goes by it.
+    for (int step = 0; step < 3; ++step) {
+        const auto last = chipOnScreen(windows.back());
+        sendToDrawer(drawer, QEvent::MouseMove, {last.maxX() + 4, last.midY()});
+        run(0.05);
+    }
+    sendToDrawer(drawer, QEvent::MouseButtonRelease, {chipOnScreen(windows.back()).maxX() + 4, first.midY()});
+    run(1.0);
+    const std::vector<std::string> dropped{windows[0], windows[1], launcher};
+    ASSERT_EQ(order(), dropped);
+
+    // Another window of the browser joins its first one; the launcher stays after them.
+    open(browser, "Second Page");
+    run(1.0);
+    const auto now = order();
+    ASSERT_EQ(now.size(), 4U) << ::testing::PrintToString(now);
+    EXPECT_EQ(now.back(), launcher) << ::testing::PrintToString(now);
+}
+
 TEST_F(DragDesktopTest, ADrawerIconReordersTheDrawerAndItsSlotStaysEmptyUntilItLands) {
     auto& app = startDelegate();
     for (const auto* id : {"com.example.alpha", "com.example.beta"}) {
@@ -314,6 +356,42 @@ TEST_F(DragDesktopTest, AChipDroppedOnTheCapsuleIsKeptInTheDrawerAtItsFront) {
     EXPECT_TRUE(app.keptAppStore().contains("com.example.editor"));
     run(1.0);
     EXPECT_EQ(carrier(), nullptr);
+}
+
+// A kept application's chip carried along the strip to the capsule passes the other kept applications' chips
+// on its way; stashed, it leaves the kept applications' order (and the strip's saved one) as it found them.
+TEST_F(DragDesktopTest, AChipStashedThroughTheCapsuleLeavesTheKeptOrderAsItWas) {
+    const std::vector<std::string> kept{"com.example.editor", "com.example.browser", "com.example.mail"};
+    for (const auto& id : kept)
+        open(launch(id), id.substr(12));
+    auto& app = startDelegate();
+    for (const auto& id : kept)
+        app.keptAppStore().add(id);
+    run(1.0);
+    const auto& order = app.stripOrderStore();
+    // The file manager kept at the first start comes first.
+    const auto before = order.stableKeptAppOrder();
+    ASSERT_EQ(std::vector<std::string>(before.end() - 3, before.end()), kept);
+    const auto windows = windowChipIDs();
+    ASSERT_EQ(windows.size(), 3U);
+    const auto savedOrder = [this] {
+        std::vector<std::string> ids;
+        for (const auto& value :
+             platform.defaults.arrayForKey("stripLiveOrder").value_or(platform::PropertyArray{}))
+            ids.push_back(value.getIf<std::string>() ? *value.getIf<std::string>() : "");
+        return ids;
+    };
+    const auto saved = savedOrder();
+    const auto chip = chipOnScreen(windows.front());
+    const auto capsule = unit().capsulePanel()->frame().insetBy(20, 20);
+
+    dragOnStrip({chip.midX(), chip.midY()}, {capsule.midX(), capsule.midY()});
+    ASSERT_TRUE(drag().landing());
+    EXPECT_EQ(drag().landing()->kind, DragController::Landing::Kind::stash);
+    run(1.0);
+    EXPECT_EQ(app.drawerStore().bundleIDs(), std::vector<std::string>{"com.example.editor"});
+    EXPECT_EQ(order.stableKeptAppOrder(), before);
+    EXPECT_EQ(savedOrder(), saved);
 }
 
 // A chip dragged over the capsule makes it grow and glow and stops its paging; after the chip was stashed

@@ -146,6 +146,29 @@ TEST(StripOrdering, MoveChip) {
         << "every occurrence moves as one";
 }
 
+TEST(StripOrdering, FormerPlace) {
+    using Anchor = std::optional<std::pair<std::string, bool>>;
+    const Order earlier{"a", "b", "c", "d"};
+    struct Case {
+        const char* name;
+        Order order;
+        std::string chip;
+        Anchor expected;
+    } cases[] = {
+        {"before the chip that followed it", {"a", "c", "d", "b"}, "b", std::pair("c", false)},
+        {"the next one left when its follower is gone", {"a", "d", "b"}, "b", std::pair("d", false)},
+        {"after the one before it when none that followed is left",
+         {"b", "a", "x"},
+         "b",
+         std::pair("a", true)},
+        {"no neighbour left", {"b", "x"}, "b", std::nullopt},
+        {"not in the earlier order", {"x", "a"}, "x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StripOrdering::formerPlace(earlier, c.order, c.chip), c.expected) << c.name;
+    }
+}
+
 TEST(StripOrdering, PersistableChipIDs) {
     const Order order{"tabgrp-812-s3", "app-com.example.mail",     "app-com.example.notes", "cgw-4711",
                       "app-",          "pinned:/Users/a/Downloads"};
