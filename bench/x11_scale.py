@@ -140,7 +140,8 @@ def measure(name, command, traced, count, args, scratch):
                 if answer is None or not answer.startswith("window "):
                     raise Failure("the client did not open its windows")
                 first_window = int(answer.split()[1]) if i == 0 else first_window
-        if control.send(f"waitclients {count} 600000", 605) != f"clients {count}":
+        # openbox takes each new window in a time that grows with the windows it has: 5,000 take it minutes.
+        if control.send(f"waitclients {count} {args.manage * 1000:.0f}", args.manage + 5) != f"clients {count}":
             raise Failure(f"openbox did not manage {count} windows")
         wait_until_quiet(process.pid, 120)
         result["map"] = stall_figures(probe.take())
@@ -188,6 +189,7 @@ def main():
     parser.add_argument("--sizes", default="2000,5000", help="window counts N, comma separated")
     parser.add_argument("--screen", default="1920x1080")
     parser.add_argument("--start", type=float, default=5, help="seconds the taskbar is given to start")
+    parser.add_argument("--manage", type=float, default=1800, help="seconds openbox is given to take the windows")
     parser.add_argument("--wait", type=float, default=30, help="seconds a chip's paint is waited for")
     parser.add_argument("--wrenfold", default=str(ROOT / "build/release/src/app/wrenfold"))
     parser.add_argument("--client", default=str(ROOT / "build/release/x11client/wrenfold_x11_test_client"))
