@@ -223,6 +223,7 @@ def main():
                 continue
             lines.append(f"| {name} | {count} | {r['map'][0]:.0f}, {r['map'][1]} | {ms(r['chip'])} "
                          f"| {ms(r['retitle'])} | {r['close'][0]:.0f}, {r['close'][1]} | {ms(r['after'])} |")
+            print(lines[-1], file=sys.stderr, flush=True)
     stamp = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     text = (f"X11 taskbars at scale, {stamp}, {os.cpu_count()} cores, load average {min(loads):.1f} to "
             f"{max(loads):.1f}\n\n" + "\n".join(lines) + "\n")
