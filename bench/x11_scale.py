@@ -8,7 +8,7 @@ window (its chip lands beside the first, in view), the client's first window is 
 closes, then both clients end, all their windows destroyed at once, and one more window is opened after.
 Measured:
   map stall     the worst main-loop stall while the N windows map (until openbox manages them all and the
-                taskbar is quiet), and how many stalls passed 50 ms;
+                taskbar is quiet), how many stalls passed 50 ms, and the main thread's CPU time meanwhile;
   new chip      from a window's map to the first paint of its chip (Wrenfold's "[titlepaint]" trace), with
                 the N windows open, and again after they all closed;
   retitle       from a retitle of the client's first window to the repaint of its chip;
@@ -40,6 +40,7 @@ class StallProbe:
         self.stalls = []
         self.lock = threading.Lock()
         self.running = True
+        self.taken = self.run_ns()
         self.thread = threading.Thread(target=self.run, daemon=True)
         self.thread.start()
 
@@ -67,9 +68,15 @@ class StallProbe:
             last_wall, last_run = wall, run
 
     def take(self):
+        """The stalls since the last take, and the main thread's CPU seconds over the same time."""
         with self.lock:
             stalls, self.stalls = self.stalls, []
-        return stalls
+        try:
+            run = self.run_ns()
+        except OSError:
+            run = self.taken
+        cpu, self.taken = (run - self.taken) / 1e9, run
+        return stalls, cpu
 
     def stop(self):
         self.running = False
@@ -97,8 +104,9 @@ def first_paint_after(output, window, since, wait):
     return None
 
 
-def stall_figures(stalls):
-    return (max(stalls) * 1000 if stalls else 0.0), sum(1 for s in stalls if s > 0.05)
+def stall_figures(taken):
+    stalls, cpu = taken
+    return (max(stalls) * 1000 if stalls else 0.0), sum(1 for s in stalls if s > 0.05), cpu
 
 
 def measure(name, command, traced, count, args, scratch):
@@ -207,8 +215,8 @@ def main():
     if args.wrenfold_before:
         taskbars.insert(0, ("Wrenfold before", [args.wrenfold_before], True))
     loads = []
-    lines = ["| Taskbar | N | Map: worst stall (ms), stalls > 50 ms | New chip (ms) | Retitle to repaint (ms) "
-             "| Close at once: worst stall (ms), stalls > 50 ms | New chip after the close (ms) |",
+    lines = ["| Taskbar | N | Map: worst stall (ms), stalls > 50 ms, main thread CPU (s) | New chip (ms) "
+             "| Retitle to repaint (ms) | Close at once: worst stall (ms), stalls > 50 ms | New chip after the close (ms) |",
              "|---|---:|---|---:|---:|---|---:|"]
     with tempfile.TemporaryDirectory(prefix="wrenfold-x11-scale-") as scratch_name:
         for count, run, (name, command, traced) in itertools.product(
@@ -221,7 +229,7 @@ def main():
                 print(f"N={count}: {name}: {failure}", file=sys.stderr)
                 lines.append(f"| {name} | {count} | failed | | | | |")
                 continue
-            lines.append(f"| {name} | {count} | {r['map'][0]:.0f}, {r['map'][1]} | {ms(r['chip'])} "
+            lines.append(f"| {name} | {count} | {r['map'][0]:.0f}, {r['map'][1]}, {r['map'][2]:.1f} | {ms(r['chip'])} "
                          f"| {ms(r['retitle'])} | {r['close'][0]:.0f}, {r['close'][1]} | {ms(r['after'])} |")
             print(lines[-1], file=sys.stderr, flush=True)
     stamp = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
