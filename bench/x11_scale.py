@@ -151,7 +151,8 @@ def measure(name, command, traced, count, args, scratch):
         # openbox takes each new window in a time that grows with the windows it has: 5,000 take it minutes.
         if control.send(f"waitclients {count} {args.manage * 1000:.0f}", args.manage + 5) != f"clients {count}":
             raise Failure(f"openbox did not manage {count} windows")
-        wait_until_quiet(process.pid, 120)
+        if not wait_until_quiet(process.pid, 120):
+            print(f"N={count}: {name} still busy 120 s after openbox took the windows", file=sys.stderr)
         result["map"] = stall_figures(probe.take())
 
         opened = time.monotonic()
