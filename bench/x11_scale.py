@@ -2,15 +2,16 @@
 """Wrenfold and a peer X11 taskbar at scale: thousands of real windows of one client, on one real X server.
 
 For each window count N and each taskbar in turn, on a fresh private Xvfb with openbox and the taskbar
-already running on the empty desktop: one client opens N windows at once (openbox manages every one), then
-one more window is opened, retitled and closed, then the client ends, all its windows destroyed at once, and
-one more window is opened after. Measured:
+already running on the empty desktop: a window of one application opens first (its chip leads the strip), then
+one client opens N windows at once (openbox manages every one), then the first application opens a second
+window (its chip lands beside the first, in view), the client's first window is retitled, the second window
+closes, then both clients end, all their windows destroyed at once, and one more window is opened after.
+Measured:
   map stall     the worst main-loop stall while the N windows map (until openbox manages them all and the
-                taskbar is quiet), and how many stalls passed 50 ms;
+                taskbar is quiet), how many stalls passed 50 ms, and the main thread's CPU time meanwhile;
   new chip      from a window's map to the first paint of its chip (Wrenfold's "[titlepaint]" trace), with
-                the N windows open (none where the chip is scrolled out of view), and again after they all
-                closed;
-  retitle       from a retitle of the first window to the repaint of its chip;
+                the N windows open, and again after they all closed;
+  retitle       from a retitle of the client's first window to the repaint of its chip;
   close stall   the worst main-loop stall while the N windows close at once.
 A main-loop stall is a run of the taskbar's main thread without a pause, sampled from its schedstat every
 millisecond (so within a millisecond or two, for any taskbar, without its help). The peer has no paint
@@ -19,6 +20,7 @@ trace: its chip figures are "n/a". Prints one markdown table and writes it to a 
 
 import argparse
 import datetime
+import itertools
 import os
 import subprocess
 import sys
@@ -38,6 +40,7 @@ class StallProbe:
         self.stalls = []
         self.lock = threading.Lock()
         self.running = True
+        self.taken = self.run_ns()
         self.thread = threading.Thread(target=self.run, daemon=True)
         self.thread.start()
 
@@ -65,9 +68,15 @@ class StallProbe:
             last_wall, last_run = wall, run
 
     def take(self):
+        """The stalls since the last take, and the main thread's CPU seconds over the same time."""
         with self.lock:
             stalls, self.stalls = self.stalls, []
-        return stalls
+        try:
+            run = self.run_ns()
+        except OSError:
+            run = self.taken
+        cpu, self.taken = (run - self.taken) / 1e9, run
+        return stalls, cpu
 
     def stop(self):
         self.running = False
@@ -95,8 +104,9 @@ def first_paint_after(output, window, since, wait):
     return None
 
 
-def stall_figures(stalls):
-    return (max(stalls) * 1000 if stalls else 0.0), sum(1 for s in stalls if s > 0.05)
+def stall_figures(taken):
+    stalls, cpu = taken
+    return (max(stalls) * 1000 if stalls else 0.0), sum(1 for s in stalls if s > 0.05), cpu
 
 
 def measure(name, command, traced, count, args, scratch):
@@ -109,7 +119,7 @@ def measure(name, command, traced, count, args, scratch):
                       XDG_STATE_HOME=str(home / "state"), XDG_CACHE_HOME=str(home / "cache"),
                       XDG_RUNTIME_DIR=str(home / "runtime"), **({"WRENFOLD_TITLE_PAINT_TRACE": "1"} if traced else {}))
     output = scratch / f"{name}-{count}.out"
-    control = client = process = probe = None
+    control = client = lead = process = probe = None
     first_window = 0
     result = {}
     try:
@@ -119,6 +129,11 @@ def measure(name, command, traced, count, args, scratch):
         with open(output, "wb") as out:
             process = subprocess.Popen(command, env=env, stdout=out, stderr=subprocess.STDOUT)
         time.sleep(args.start)
+        wait_until_quiet(process.pid, 60)
+        # A window of another application first: its chip leads the strip, and a second window of it is placed
+        # beside it, in view, however many chips follow.
+        lead = Client(args.client, session.env())
+        lead.open("ScaleLead", "Lead")
         wait_until_quiet(process.pid, 60)
         probe = StallProbe(process.pid)
         client = Client(args.client, session.env())
@@ -133,24 +148,27 @@ def measure(name, command, traced, count, args, scratch):
                 if answer is None or not answer.startswith("window "):
                     raise Failure("the client did not open its windows")
                 first_window = int(answer.split()[1]) if i == 0 else first_window
-        if control.send(f"waitclients {count} 600000", 605) != f"clients {count}":
+        # openbox takes each new window in a time that grows with the windows it has: 5,000 take it minutes.
+        if control.send(f"waitclients {count} {args.manage * 1000:.0f}", args.manage + 5) != f"clients {count}":
             raise Failure(f"openbox did not manage {count} windows")
-        wait_until_quiet(process.pid, 120)
+        if not wait_until_quiet(process.pid, 120):
+            print(f"N={count}: {name} still busy 120 s after openbox took the windows", file=sys.stderr)
         result["map"] = stall_figures(probe.take())
 
         opened = time.monotonic()
-        window = client.open("ScaleApp", "One more")
+        window = lead.open("ScaleLead", "One more")
         result["chip"] = first_paint_after(output, window, opened, args.wait) if traced else None
-        # The first window's chip, which leads the strip: a chip scrolled out of view is not painted.
+        # The first window's chip, just after the lead's two: a chip scrolled out of view is not painted.
         retitled = time.monotonic()
         client.send(f"title {first_window} Window 0, retitled")
         result["retitle"] = first_paint_after(output, first_window, retitled, args.wait) if traced else None
-        client.send(f"close {window}")
+        lead.send(f"close {window}")
         wait_until_quiet(process.pid, 60)
         probe.take()
 
-        client.quit()
-        client = None
+        for each in (client, lead):
+            each.quit()
+        client = lead = None
         time.sleep(1)  # the server ends the client's windows once it sees its connection close
         wait_until_quiet(process.pid, 120)
         result["close"] = stall_figures(probe.take())
@@ -164,7 +182,7 @@ def measure(name, command, traced, count, args, scratch):
             probe.stop()
         if process:
             end(process)
-        for each in (client, control):
+        for each in (client, lead, control):
             if each:
                 each.quit()
         session.close()
@@ -180,10 +198,13 @@ def main():
     parser.add_argument("--sizes", default="2000,5000", help="window counts N, comma separated")
     parser.add_argument("--screen", default="1920x1080")
     parser.add_argument("--start", type=float, default=5, help="seconds the taskbar is given to start")
+    parser.add_argument("--manage", type=float, default=1800, help="seconds openbox is given to take the windows")
     parser.add_argument("--wait", type=float, default=30, help="seconds a chip's paint is waited for")
     parser.add_argument("--wrenfold", default=str(ROOT / "build/release/src/app/wrenfold"))
     parser.add_argument("--client", default=str(ROOT / "build/release/x11client/wrenfold_x11_test_client"))
+    parser.add_argument("--wrenfold-before", help="another build of Wrenfold, run in turn with the first")
     parser.add_argument("--peer", default="tint2")
+    parser.add_argument("--rounds", type=int, default=1, help="runs of every taskbar, taken in turn")
     parser.add_argument("--output", default="x11-scale.md")
     args = parser.parse_args()
 
@@ -192,24 +213,29 @@ def main():
             sys.exit(f"{program} is missing: cmake --preset release && cmake --build --preset release "
                      "--target wrenfold wrenfold_x11_test_client")
     taskbars = [("Wrenfold", [args.wrenfold], True), (Path(args.peer).name, [args.peer], False)]
-    lines = ["| Taskbar | N | Map: worst stall (ms), stalls > 50 ms | New chip (ms) | Retitle to repaint (ms) "
-             "| Close at once: worst stall (ms), stalls > 50 ms | New chip after the close (ms) |",
+    if args.wrenfold_before:
+        taskbars.insert(0, ("Wrenfold before", [args.wrenfold_before], True))
+    loads = []
+    lines = ["| Taskbar | N | Map: worst stall (ms), stalls > 50 ms, main thread CPU (s) | New chip (ms) "
+             "| Retitle to repaint (ms) | Close at once: worst stall (ms), stalls > 50 ms | New chip after the close (ms) |",
              "|---|---:|---|---:|---:|---|---:|"]
     with tempfile.TemporaryDirectory(prefix="wrenfold-x11-scale-") as scratch_name:
-        for count in (int(n) for n in args.sizes.split(",")):
-            for name, command, traced in taskbars:
-                print(f"N={count}: {name} ...", file=sys.stderr, flush=True)
-                try:
-                    r = measure(name.replace(" ", "-"), command, traced, count, args, Path(scratch_name))
-                except Failure as failure:
-                    print(f"N={count}: {name}: {failure}", file=sys.stderr)
-                    lines.append(f"| {name} | {count} | failed | | | | |")
-                    continue
-                lines.append(f"| {name} | {count} | {r['map'][0]:.0f}, {r['map'][1]} | {ms(r['chip'])} "
-                             f"| {ms(r['retitle'])} | {r['close'][0]:.0f}, {r['close'][1]} | {ms(r['after'])} |")
+        for count, run, (name, command, traced) in itertools.product(
+                (int(n) for n in args.sizes.split(",")), range(args.rounds), taskbars):
+            print(f"N={count}: {name} ...", file=sys.stderr, flush=True)
+            loads.append(os.getloadavg()[0])
+            try:
+                r = measure(f"{name.replace(' ', '-')}-{run}", command, traced, count, args, Path(scratch_name))
+            except Failure as failure:
+                print(f"N={count}: {name}: {failure}", file=sys.stderr)
+                lines.append(f"| {name} | {count} | failed | | | | |")
+                continue
+            lines.append(f"| {name} | {count} | {r['map'][0]:.0f}, {r['map'][1]}, {r['map'][2]:.1f} | {ms(r['chip'])} "
+                         f"| {ms(r['retitle'])} | {r['close'][0]:.0f}, {r['close'][1]} | {ms(r['after'])} |")
+            print(lines[-1], file=sys.stderr, flush=True)
     stamp = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
-    text = (f"X11 taskbars at scale, {stamp}, {os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f} "
-            f"at the end\n\n" + "\n".join(lines) + "\n")
+    text = (f"X11 taskbars at scale, {stamp}, {os.cpu_count()} cores, load average {min(loads):.1f} to "
+            f"{max(loads):.1f}\n\n" + "\n".join(lines) + "\n")
     print(text)
     Path(args.output).write_text(text)
 

@@ -25,6 +25,7 @@ TEST(WindowTitleShorteningTests, CutsTheSharedPartOnlyAtASeparatorAndNeverLeaves
         {"prefix ending inside a word", {"Proj - Sub", "Proj - Sup"}, {"Sub", "Sup"}},
         {"last separator of the prefix wins", {"Proj - Sub - A", "Proj - Sub - B"}, {"A", "B"}},
         {"no separator", {"Alpha1", "Alpha2"}, {"Alpha1", "Alpha2"}},
+        {"separators outside the shared parts", {"Win-1 x", "Win 2 x"}, {"Win-1 x", "Win 2 x"}},
         // ": " ends after ":" and wins over it.
         {"colon and space", {"A: x", "A: y"}, {"x", "y"}},
         {"a title would be blank",

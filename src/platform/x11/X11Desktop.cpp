@@ -1015,9 +1015,9 @@ std::vector<const WindowFacts*> X11Desktop::State::windowsOf(Pid pid) const {
 }
 
 std::optional<xcb_window_t> X11Desktop::State::focusedWindowOf(Pid pid) const {
-    const auto windows = windowsOf(pid);
-    if (active &&
-        std::ranges::any_of(windows, [this](const WindowFacts* facts) { return facts->id == *active; }))
+    // Asked at every focus change: the active window is looked up, not sought among the thousands of windows
+    // an application may have.
+    if (const auto* facts = active ? clients.find(*active) : nullptr; facts && memberOf(*facts) == pid)
         return active;
     return frontWindowShownOf(pid);
 }

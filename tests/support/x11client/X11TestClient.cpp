@@ -153,10 +153,12 @@ void addRootEvents(std::uint32_t mask) {
     xcb_flush(connection);
 }
 
-// The 32-bit values of a property (windows, atoms, cardinals).
+// The 32-bit values of a property (windows, atoms, cardinals), whole: a manager's client list of thousands of
+// windows is longer than a first reading's usual few thousand words.
 std::vector<std::uint32_t> property32(xcb_window_t window, const char* name, xcb_atom_t type) {
+    constexpr std::uint32_t kWords = 1u << 24;
     auto* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, atom(name), type, 0, 4096), nullptr);
+        connection, xcb_get_property(connection, 0, window, atom(name), type, 0, kWords), nullptr);
     std::vector<std::uint32_t> values;
     if (reply && reply->format == 32) {
         const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
