@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 
 namespace wrenfold {
 
@@ -15,66 +14,19 @@ namespace {
 using Graphemes = QStringList;
 
 // Searched in this order; a tie between two occurrences goes to the earlier one.
-constexpr std::array<std::string_view, 17> kSeparatorTexts = {
-    " \u2014 ", " \u2013 ", " - ", " | ",    " \u00B7 ", " \u00BB ", " > ", "\uFF1A", ": ",
-    "\u2014",   "\u2013",   "|",   "\u00B7", "\u00BB",   ">",        ":",   "-",
-};
-
 const std::array<Graphemes, 17>& titleSeparators() {
     static const std::array<Graphemes, 17> separators = [] {
+        const std::array<const char*, 17> texts = {
+            " \u2014 ", " \u2013 ", " - ", " | ",    " \u00B7 ", " \u00BB ", " > ", "\uFF1A", ": ",
+            "\u2014",   "\u2013",   "|",   "\u00B7", "\u00BB",   ">",        ":",   "-",
+        };
         std::array<Graphemes, 17> result;
-        std::ranges::transform(kSeparatorTexts, result.begin(), [](std::string_view text) {
-            return unicodetext::graphemes(unicodetext::fromUtf8(text));
+        std::ranges::transform(texts, result.begin(), [](const char* text) {
+            return unicodetext::graphemes(QString::fromUtf8(text));
         });
         return result;
     }();
     return separators;
-}
-
-// Titles of plain ASCII without a carriage return (the one ASCII pair that makes a single character): each
-// byte is one user-perceived character, canonically equal only to itself, so the part they share is found
-// on their bytes, without splitting thousands of titles into characters.
-bool plainAscii(const std::vector<std::string>& titles) {
-    return std::ranges::all_of(titles, [](const std::string& title) {
-        return std::ranges::all_of(title,
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\r'; });
-    });
-}
-
-// Whether a shared part of plain ASCII titles may hold a separator: every separator that ASCII text can match
-// is ASCII itself, and holds one of these characters.
-bool mayHoldSeparator(std::string_view shared) {
-    static const std::string marks = [] {
-        std::string found;
-        for (const auto text : kSeparatorTexts) {
-            for (const char c : text) {
-                if (c != ' ' && static_cast<unsigned char>(c) < 0x80 && found.find(c) == std::string::npos) {
-                    found.push_back(c);
-                }
-            }
-        }
-        return found;
-    }();
-    return shared.find_first_of(marks) != std::string_view::npos;
-}
-
-std::string_view asciiCommonPrefix(const std::vector<std::string>& titles) {
-    std::string_view prefix = titles.front();
-    for (const auto& title : titles) {
-        prefix = prefix.substr(
-            0, static_cast<std::size_t>(std::ranges::mismatch(prefix, title).in1 - prefix.begin()));
-    }
-    return prefix;
-}
-
-std::string_view asciiCommonSuffix(const std::vector<std::string>& titles) {
-    std::string_view suffix = titles.front();
-    for (const auto& title : titles) {
-        const auto shared =
-            std::ranges::mismatch(suffix.rbegin(), suffix.rend(), title.rbegin(), title.rend());
-        suffix = suffix.substr(static_cast<std::size_t>(suffix.rend() - shared.in1));
-    }
-    return suffix;
 }
 
 bool sameCharacter(const QString& a, const QString& b) {
@@ -183,7 +135,7 @@ bool allTitlesNonBlank(const std::vector<std::string>& titles) {
 }
 
 std::vector<std::string> trimCommonTitlePrefix(const std::vector<std::string>& titles) {
-    if (titles.empty() || (plainAscii(titles) && !mayHoldSeparator(asciiCommonPrefix(titles)))) {
+    if (titles.empty()) {
         return titles;
     }
     const auto characters = split(titles);
@@ -199,7 +151,7 @@ std::vector<std::string> trimCommonTitlePrefix(const std::vector<std::string>& t
 }
 
 std::vector<std::string> trimCommonTitleSuffix(const std::vector<std::string>& titles) {
-    if (titles.empty() || (plainAscii(titles) && !mayHoldSeparator(asciiCommonSuffix(titles)))) {
+    if (titles.empty()) {
         return titles;
     }
     const auto characters = split(titles);
