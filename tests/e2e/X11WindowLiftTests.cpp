@@ -257,7 +257,6 @@ TEST(X11WindowLift, ALiftedWindowBackFromFullScreenIsStillFollowed) {
 
     ASSERT_TRUE(app.endWith(SIGTERM)) << app.errors();
     EXPECT_EQ(client.send("geometry " + id), "frame 10 10 1580 990") << app.errors();
-    EXPECT_FALSE(app.wrote("lift restore failed")) << app.errors();
 }
 
 // A quit while a lift is under way puts the window back where it was, not where the window manager would

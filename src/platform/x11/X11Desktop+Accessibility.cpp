@@ -385,9 +385,11 @@ AXError X11Desktop::AccessibilityService::setAttributeValue(const AXElement& ele
         // A window manager keeps a window whose edge grows into a panel's reserved band out of it, moving
         // the window instead (openbox does so with a resize a pager asks for): a window given back its height
         // over the taskbar would jump to the top of the screen. A new size keeps the corner the window has,
-        // so the window is taken back there, with a move, which the window manager does not hold back.
+        // so the window is taken back there, with a move, which the window manager does not hold back. The
+        // move is asked for too while the resize is not seen done: a window manager on a busy machine may
+        // answer it later, and the move, handled after it, still lands last.
         if (const Point corner = origin.value_or(facts ? facts->frame.origin : Point{});
-            size && facts && reached && reached->origin != corner) {
+            size && facts && reached && (reached->origin != corner || reached->size != *size)) {
             connection.moveResize(id, corner, std::nullopt);
             awaitFrameWrite(id, corner, std::nullopt);
         }
