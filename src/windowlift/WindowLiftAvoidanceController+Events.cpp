@@ -48,6 +48,12 @@ void WindowLiftAvoidanceController::handleContextsChange(
     const std::vector<WindowLiftAvoidanceContext>& contexts) {
     if (isPermissionFrozen_ || contexts == lastContexts_)
         return;
+    // The first contexts after a start put nothing back; every later change puts every lifted window back
+    // once, before the suppressions go. Strips shown again after none was try what waited meanwhile (a window
+    // in full screen).
+    const bool putsBack = !lastContexts_.empty();
+    if (putsBack)
+        restoreAll();
     observationWatermarks_.clear();
     suppressedFrames_.clear();
     userEraSuppressedKeys_.clear();
@@ -58,11 +64,7 @@ void WindowLiftAvoidanceController::handleContextsChange(
     scanTask_.reset();
     scanInFlight_ = false;
     updatePollCadence();
-    // The first contexts after a start put nothing back; every later change puts every lifted window back
-    // once. Strips shown again after none was try what waited meanwhile (a window in full screen).
-    if (!lastContexts_.empty())
-        restoreAll();
-    else
+    if (!putsBack)
         scheduleRestore({});
     lastContexts_ = contexts;
 }

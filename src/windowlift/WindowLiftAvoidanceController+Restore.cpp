@@ -118,6 +118,12 @@ void WindowLiftAvoidanceController::restoreAll(std::vector<LiftTaskRef> parked) 
         if (frames != managedFrames_.end() && !std::holds_alternative<wla::Idle>(state))
             queueRestoration(key, frames->second);
     }
+    // A window whose session ended while lift had it shortened (one taken into full screen comes back to its
+    // lifted frame) is put back too; the restore leaves it alone where someone else has put it since.
+    for (const auto& [key, frames] : suppressedFrames_) {
+        if (!pendingRestorations_.contains(key))
+            queueRestoration(key, frames);
+    }
     states_.clear();
     sessionContexts_.clear();
     managedFrames_.clear();

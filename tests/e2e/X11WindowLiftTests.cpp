@@ -214,11 +214,18 @@ TEST(X11WindowLift, AWindowOfSteppedHeightsIsLiftedToAStepAboveTheStripAndPutBac
     EXPECT_EQ(restored->y, stretched.y);
 }
 
-// A lifted window that goes full screen and comes back is still followed: lifted again above the strip that
-// came back with it, and put back at quit.
-// Off until its fault is mended: the second lift does not always settle, and a quit while it is under way
-// puts the window back short.
-TEST(X11WindowLift, DISABLED_ALiftedWindowBackFromFullScreenIsStillFollowed) {
+// How often the program has written `text` so far.
+std::size_t timesWritten(const WrenfoldProcess& app, const std::string& text) {
+    std::size_t count = 0;
+    const std::string written = app.errors();
+    for (auto at = written.find(text); at != std::string::npos; at = written.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+// A lifted window that goes full screen and comes back is still followed: put back and lifted again above the
+// strip that came back with it, settled there, and put back exactly where it was at quit.
+TEST(X11WindowLift, ALiftedWindowBackFromFullScreenIsStillFollowed) {
     XvfbOpenboxSession session({"1600x1000"});
     ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
     X11TestClient client(session.display().toStdString());
@@ -229,7 +236,8 @@ TEST(X11WindowLift, DISABLED_ALiftedWindowBackFromFullScreenIsStillFollowed) {
     const Frame stretched{10, 10, kScreenWidth - 20, kScreenHeight - 10};
     ASSERT_EQ(client.send(frameCommand(id, stretched)), "ok");
     // Settled, not on its way: full screen in the middle of the lift takes the window out of lift's care.
-    ASSERT_TRUE(app.waitFor({"to=lifted(reliftCount:0)"})) << app.errors();
+    const std::string settled = "to=lifted(reliftCount:0)";
+    ASSERT_TRUE(app.waitFor({settled})) << app.errors();
     const auto lifted = waitForFrame(session, app, client, id, endsAboveTheStrip);
     ASSERT_TRUE(lifted && endsAboveTheStrip(*lifted)) << app.errors();
 
@@ -237,13 +245,39 @@ TEST(X11WindowLift, DISABLED_ALiftedWindowBackFromFullScreenIsStillFollowed) {
     ASSERT_TRUE(session.waitUntil([&] { return !stripShown(session); })) << app.errors();
     ASSERT_EQ(client.send("fullscreen " + id + " 0"), "ok");
     ASSERT_TRUE(session.waitUntil([&] { return stripShown(session); })) << app.errors();
+    // Lifted a second time, and settled: the window is back where lift put it before full screen, so only the
+    // session says it was put back and lifted again.
+    ASSERT_TRUE(session.waitUntil([&] {
+        app.drain();
+        return timesWritten(app, settled) == 2;
+    })) << app.errors();
     const auto again = waitForFrame(session, app, client, id, endsAboveTheStrip);
-    EXPECT_TRUE(again && endsAboveTheStrip(*again)) << app.errors();
+    ASSERT_TRUE(again && endsAboveTheStrip(*again)) << app.errors();
+    EXPECT_EQ(again->y, stretched.y);
 
     ASSERT_TRUE(app.endWith(SIGTERM)) << app.errors();
-    const auto restored = parseFrame(client.send("geometry " + id));
-    ASSERT_TRUE(restored);
-    EXPECT_EQ(restored->bottom(), kScreenHeight) << app.errors();
+    EXPECT_EQ(client.send("geometry " + id), "frame 10 10 1580 990") << app.errors();
+}
+
+// A quit while a lift is under way puts the window back where it was, not where the window manager would
+// push a window that grows back over the strip.
+TEST(X11WindowLift, AQuitDuringALiftPutsTheWindowBackWhereItWas) {
+    XvfbOpenboxSession session({"1600x1000"});
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    X11TestClient client(session.display().toStdString());
+    WrenfoldProcess app;
+    ASSERT_TRUE(startWithLift(app, session, true));
+    const auto id = openMapped(session, client, "cut short");
+    ASSERT_FALSE(id.empty());
+    ASSERT_EQ(client.send(frameCommand(id, {10, 10, kScreenWidth - 20, kScreenHeight - 10})), "ok");
+    ASSERT_TRUE(app.waitFor({"lift trace begin"})) << app.errors();
+    // On its way down from the bottom edge.
+    ASSERT_TRUE(waitForFrame(session, app, client, id, [](const Frame& f) {
+        return f.bottom() < kScreenHeight;
+    })) << app.errors();
+
+    ASSERT_TRUE(app.endWith(SIGTERM)) << app.errors();
+    EXPECT_EQ(client.send("geometry " + id), "frame 10 10 1580 990") << app.errors();
 }
 
 // On two displays, a window covering one of them, activated there, is lifted above that display's strip, and

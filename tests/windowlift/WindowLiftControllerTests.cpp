@@ -302,6 +302,42 @@ TEST_F(WindowLiftControllerTest, ALiftedWindowFollowsTheStripsHeight) {
     EXPECT_EQ(controller.states().size(), 1u);
 }
 
+// A lifted window taken into full screen, where the strip gives way, comes back to its lifted frame: it is
+// put back then, lifted again above the strip that came back with it, and put back when lift stops. Whether
+// lift sees the window fill the display before the strip goes or only after, it is still lift's.
+struct WindowLiftFullScreenTest : WindowLiftControllerTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(WindowLiftFullScreenTest, ALiftedWindowBackFromFullScreenIsLiftedAgainAndPutBackAtStop) {
+    const bool seenFillingTheDisplay = GetParam();
+    const auto window = openZoomed();
+    auto& controller = started();
+    run(2.0);
+    ASSERT_TRUE(wla::framesMatch(frame(window), kLifted, 2));
+    const auto contexts = host->contexts;
+
+    desktop.setFullScreen(window, true);
+    if (seenFillingTheDisplay) {
+        run(0.2);
+        EXPECT_TRUE(controller.states().empty()) << "taken for moved by someone else";
+    }
+    host->contexts.clear();
+    run(1.0);
+    desktop.setFullScreen(window, false);
+    ASSERT_TRUE(wla::framesMatch(frame(window), kLifted, 2));
+    host->contexts = contexts;
+    run(3.0);
+    EXPECT_TRUE(wla::framesMatch(frame(window), kLifted, 2)) << wla::describe(frame(window));
+    ASSERT_EQ(controller.states().size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<wla::LiftedSession>(controller.states().begin()->second));
+
+    controller.stop();
+    run(1.0);
+    EXPECT_EQ(frame(window), kZoomed);
+    EXPECT_TRUE(controller.pendingRestorations().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, WindowLiftFullScreenTest, ::testing::Bool());
+
 TEST_F(WindowLiftControllerTest, FrozenLiftKeepsWindowsAndStopPutsThemBackAllTheSame) {
     const auto window = openZoomed();
     auto& controller = started();

@@ -304,8 +304,9 @@ void X11Desktop::AccessibilityService::showHiddenApplication(const AXElement& wi
         std::this_thread::sleep_for(kStep);
 }
 
-void X11Desktop::AccessibilityService::awaitFrameWrite(xcb_window_t window, std::optional<Point> origin,
-                                                       std::optional<Size> size) {
+std::optional<Rect> X11Desktop::AccessibilityService::awaitFrameWrite(xcb_window_t window,
+                                                                      std::optional<Point> origin,
+                                                                      std::optional<Size> size) {
     // The window manager handles the request in its own time: the server's answer is awaited, on the calling
     // (window-action) thread, for as long as a window manager on a busy machine takes, no longer.
     constexpr auto kBudget = std::chrono::milliseconds(300);
@@ -316,7 +317,7 @@ void X11Desktop::AccessibilityService::awaitFrameWrite(xcb_window_t window, std:
     for (;;) {
         const auto facts = connection.readWindow(window);
         if (!facts)
-            return;
+            return std::nullopt;
         reached = facts->frame;
         const bool there =
             (!origin || facts->frame.origin == *origin) && (!size || facts->frame.size == *size);
@@ -328,9 +329,10 @@ void X11Desktop::AccessibilityService::awaitFrameWrite(xcb_window_t window, std:
     const auto* known = state_.clients.find(window);
     if (!known || known->frame == *reached) {
         state_.writtenFrames.erase(window);
-        return;
+        return reached;
     }
     state_.writtenFrames[window] = {*reached, std::chrono::steady_clock::now() + std::chrono::seconds(1)};
+    return reached;
 }
 
 AXError X11Desktop::AccessibilityService::setAttributeValue(const AXElement& element,
@@ -379,7 +381,18 @@ AXError X11Desktop::AccessibilityService::setAttributeValue(const AXElement& ele
         }
         const auto asked = size ? std::optional(*size) : std::nullopt;
         connection.moveResize(id, origin, asked);
-        awaitFrameWrite(id, point ? origin : std::nullopt, asked);
+        const auto reached = awaitFrameWrite(id, point ? origin : std::nullopt, asked);
+        // A window manager keeps a window whose edge grows into a panel's reserved band out of it, moving
+        // the window instead (openbox does so with a resize a pager asks for): a window given back its height
+        // over the taskbar would jump to the top of the screen. A new size keeps the corner the window has,
+        // so the window is taken back there, with a move, which the window manager does not hold back. The
+        // move is asked for too while the resize is not seen done: a window manager on a busy machine may
+        // answer it later, and the move, handled after it, still lands last.
+        if (const Point corner = origin.value_or(facts ? facts->frame.origin : Point{});
+            size && facts && reached && (reached->origin != corner || reached->size != *size)) {
+            connection.moveResize(id, corner, std::nullopt);
+            awaitFrameWrite(id, corner, std::nullopt);
+        }
         if (maximized && point) {
             maximizeAgain(*facts);
             // Reads answer the maximized frame from now on, not the one passed through.

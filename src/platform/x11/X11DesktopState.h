@@ -408,8 +408,10 @@ private:
     // windows, and waits, briefly, until the window manager has them back.
     void showHiddenApplication(const AXElement& window);
     // Waits, briefly, until the server has the window's frame where it was asked to go (or the window manager
-    // has settled it elsewhere), and has reads of the window answer that frame until its events catch up.
-    void awaitFrameWrite(xcb_window_t window, std::optional<Point> origin, std::optional<Size> size);
+    // has settled it elsewhere), and has reads of the window answer that frame until its events catch up. The
+    // frame the server has then; nothing when the window could not be read.
+    std::optional<Rect> awaitFrameWrite(xcb_window_t window, std::optional<Point> origin,
+                                        std::optional<Size> size);
 
     State& state_;
 };

@@ -2,6 +2,7 @@
 #include "accessibility/AXWindowFrameWriter.h"
 #include "accessibility/AXWindowReader.h"
 #include "platform/host/HostClock.h"
+#include "support/XvfbOpenboxSession.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -115,6 +116,43 @@ TEST_F(X11FrameWriteTest, AMaximizedWindowGivenANewPlaceStaysMaximized) {
     ASSERT_EQ(ax.setAttributeValue(element, ax::kSize, AXValue(Size{600, 400})), AXError::success);
     EXPECT_FALSE(maximized());
     xcb_disconnect(own);
+}
+
+// A window given back its height over a dock's reserved band keeps its top-left corner. The window manager
+// keeps a window that grows into the band out of it: asked only for the size, it would push the window up to
+// the top of the screen, ten pixels off where it was.
+TEST(X11FrameWrite, AWindowGrownBackOverADocksBandKeepsItsCorner) {
+    testing::XvfbOpenboxSession session({"1600x1000"});
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    QtScheduler scheduler;
+    HostProcesses processes;
+    CapturingSystemLog log;
+    auto connected =
+        X11Desktop::connect(session.display().toStdString().c_str(), {scheduler, processes, log, nullptr});
+    ASSERT_TRUE(connected) << connected.error();
+    auto& ax = (*connected)->accessibility();
+    HostClock clock;
+    const AXWindowReader reader(ax, clock);
+    testing::X11TestClient client(session.display().toStdString());
+    const auto window = client.open("Wrentest", "Over the band");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(session.waitUntil([&] { return client.isMapped(window); }));
+    const AXElement element(static_cast<Pid>(client.pid()), AXElement::Kind::window, window);
+
+    const Rect tall(10, 10, 1580, 990);
+    ASSERT_EQ(client.send("frame " + std::to_string(window) + " 10 10 1580 990"), "ok");
+    ASSERT_TRUE(session.waitUntil([&] { return reader.frame(element, 1) == tall; }));
+    session.mapBottomDock("panel", 1600, 60);
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto area = session.cardinals(session.root(), "_NET_WORKAREA");
+        return area.size() >= 4 && area[3] == 940;
+    }));
+
+    const Rect shortened(10, 10, 1580, 920);
+    EXPECT_EQ(writeAXWindowSize(reader, element, tall, shortened.size.width, shortened.size.height, 1),
+              shortened);
+    EXPECT_EQ(writeAXWindowFrame(reader, element, tall, shortened, 1), tall);
+    EXPECT_EQ(client.send("geometry " + std::to_string(window)), "frame 10 10 1580 990");
 }
 
 } // namespace
