@@ -186,23 +186,6 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     // The panels' roles next: their reading of the other docks' bands then waits for the X server beside
     // the desktop's first reading rather than after it.
     panelWindowRoles_ = platform::X11PanelWindowRoles::forApplication();
-    // The desktop's light or dark too: the session bus's connection and the settings portal's answer, with
-    // GSettings' appearance read meanwhile, while the services below start.
-    platform::DesktopAppearanceQuestion appearanceQuestion(
-        std::nullopt,
-        [directory =
-             QCoreApplication::applicationDirPath()]() -> std::unique_ptr<platform::DesktopAppearance> {
-            platform::HostAllocatorPages::useThreadCache();
-            auto settings = platform::loadDesktopAppearanceModule(directory);
-            return settings ? std::move(*settings) : nullptr;
-        });
-    // The installed desktop entries' catalogue is read on a thread of its own too, while the services below
-    // start: the desktop is the first to need it.
-    auto applications = std::async(std::launch::async, [directory = QCoreApplication::applicationDirPath(),
-                                                        data = platform::xdgDataDirectories(*environment_)] {
-        platform::HostAllocatorPages::useThreadCache();
-        return platform::loadDesktopApplicationsModule(directory, data);
-    });
     auto processes = std::make_unique<platform::HostProcesses>();
     const platform::ProcessSignals* signals = processes.get();
     processes_ = std::move(processes);
@@ -229,32 +212,29 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
             return platform::IconTheme(bases, pixmaps, name);
         });
     auto hostPointer = std::make_unique<platform::HostPointer>();
-    // The session's presses and Escape reach the pointer's global monitors: a click on another
-    // application's window or the desktop closes what a click elsewhere closes.
-    // Their connection is opened on a thread of its own, while the appearance is asked and the desktop
-    // connected: nothing before the panels waits for its round trips.
-    auto pointerState =
-        std::async(std::launch::async, [pointer = hostPointer.get(),
-                                        sessionEvents = hostPointer->sessionEvents(*scheduler_)]() mutable {
-            return platform::X11PointerState::open(std::string(), *pointer, std::move(sessionEvents),
-                                                   platform::X11PointerState::Hearing::later);
-        });
+    auto sessionEvents = hostPointer->sessionEvents(*scheduler_);
     pointer_ = std::move(hostPointer);
     eventTaps_ = std::make_unique<platform::X11EventTaps>(
         std::string(), *scheduler_, *log_, paths_->applicationSupport() / "Reversed Wheels.json");
     // The folder a file manager's window shows, as it tells the accessibility bus (asked only when a preview
     // needs it, on the preview's queue).
     windowLocations_ = std::make_unique<platform::AtspiWindowLocations>(QDBusConnection::sessionBus(), *log_);
-    // What the delegate shares with the other desktops needs none of what is still being read or asked (the
-    // desktop entries, the appearance, the windows): made meanwhile, rather than after them on the way to the
-    // first panel. So is the system bus's connection, which logind's listener takes after the desktop.
+    // What the delegate shares with the other desktops needs none of what is still being read (the windows):
+    // made meanwhile, rather than after them on the way to the first panel. So is the system bus's
+    // connection, which logind's listener takes after the desktop.
     makeSharedServices();
     QDBusConnection::systemBus();
     // The portal's colour scheme first, then GSettings' (its colour scheme, else its theme's name), else the
     // theme's name in the XSETTINGS; without any the appearance follows Qt's own theme.
-    // Taken last before the desktop entries, whose module the question's GSettings reading also loads.
+    // Asked before the desktop entries are read, whose module the GSettings reading also loads.
     std::vector<std::unique_ptr<platform::DesktopAppearance>> appearances;
-    auto answers = appearanceQuestion.take();
+    auto answers = platform::askDesktopAppearance(
+        QDBusConnection::sessionBus(),
+        [directory =
+             QCoreApplication::applicationDirPath()]() -> std::unique_ptr<platform::DesktopAppearance> {
+            auto settings = platform::loadDesktopAppearanceModule(directory);
+            return settings ? std::move(*settings) : nullptr;
+        });
     if (answers.portal)
         appearances.push_back(std::move(answers.portal));
     else
@@ -267,7 +247,8 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     // The desktop entries name the applications, and say which of them are the file manager and the
     // messaging applications, before any store reads those roles. Without them applications are named after
     // their windows' classes, and no application has a role.
-    if (auto loaded = applications.get()) {
+    if (auto loaded = platform::loadDesktopApplicationsModule(QCoreApplication::applicationDirPath(),
+                                                              platform::xdgDataDirectories(*environment_))) {
         desktopApplications_ = std::move(*loaded);
         platform::setDesktopRoles(platform::DesktopRoles::of(*desktopApplications_));
     } else {
@@ -307,8 +288,11 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     const auto clicksUnseen = [log = log_.get()](const std::string& why) {
         platform::Logger(*log, "app").error("[desktop] clicks are not seen: {}", {platform::pub(why)});
     };
+    // The session's presses and Escape reach the pointer's global monitors: a click on another
+    // application's window or the desktop closes what a click elsewhere closes.
     platform::X11PointerState* clicks = nullptr;
-    if (auto opened = pointerState.get()) {
+    if (auto opened = platform::X11PointerState::open(std::string(), *pointer_, std::move(sessionEvents),
+                                                      platform::X11PointerState::Hearing::later)) {
         (*opened)->followMaximizes(*x11Desktop_);
         clicks = opened->get();
         pointerState_ = std::move(*opened);

@@ -331,9 +331,8 @@ TEST_F(AppDelegateDesktopServicesTest, TheSettingsPortalsColourSchemeTurnsTheRun
     EXPECT_TRUE(turnUntil(2, ColorScheme::light));
 }
 
-// The start asks the portal and GSettings on a thread of its own and takes the answers where the desktop's
-// appearance is made: the portal's answer, then the other's where the portal has no preference, reach the
-// strip, and the portal's later turns are followed as when it was asked on the main thread.
+// The start asks the portal and opens GSettings while the portal answers: the portal's answer, then the
+// other's where the portal has no preference, reach the strip, and the portal's later turns are followed.
 TEST_F(AppDelegateDesktopServicesTest, TheAppearanceAskedDuringTheStartReachesTheStripAndIsFollowed) {
     std::string whyNot;
     const auto bus = testing::PrivateSessionBus::start(whyNot);
@@ -341,16 +340,12 @@ TEST_F(AppDelegateDesktopServicesTest, TheAppearanceAskedDuringTheStartReachesTh
         GTEST_SKIP() << whyNot;
     SettingsPortalOnBus portal(bus->address(), 1);
     ASSERT_TRUE(portal.registered);
-    std::atomic<bool> openedOnTheMainThread{true};
-    platform::DesktopAppearanceQuestion question(
-        portal.listener, [&]() -> std::unique_ptr<platform::DesktopAppearance> {
-            openedOnTheMainThread = QThread::currentThread() == qApp->thread();
+    auto answers =
+        platform::askDesktopAppearance(portal.listener, []() -> std::unique_ptr<platform::DesktopAppearance> {
             auto other = std::make_unique<platform::SimDesktopAppearance>();
             other->setColorScheme(platform::DesktopColorScheme::light);
             return other;
         });
-    auto answers = question.take();
-    EXPECT_FALSE(openedOnTheMainThread);
     ASSERT_NE(answers.portal, nullptr);
     ASSERT_NE(answers.other, nullptr);
     std::vector<std::unique_ptr<platform::DesktopAppearance>> sources;
@@ -367,16 +362,15 @@ TEST_F(AppDelegateDesktopServicesTest, TheAppearanceAskedDuringTheStartReachesTh
 }
 
 // Without a portal on the bus there is no portal answer, and the other's answer still comes.
-TEST(DesktopAppearanceQuestion, WithoutAPortalOnlyTheOtherAnswers) {
+TEST(DesktopAppearanceAsk, WithoutAPortalOnlyTheOtherAnswers) {
     std::string whyNot;
     const auto bus = testing::PrivateSessionBus::start(whyNot);
     if (!bus)
         GTEST_SKIP() << whyNot;
     const auto listener = QDBusConnection::connectToBus(bus->address(), QStringLiteral("no-portal"));
     const auto end = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("no-portal")); });
-    platform::DesktopAppearanceQuestion question(
+    auto answers = platform::askDesktopAppearance(
         listener, [] { return std::make_unique<platform::SimDesktopAppearance>(); });
-    auto answers = question.take();
     EXPECT_EQ(answers.portal, nullptr);
     EXPECT_NE(answers.other, nullptr);
 }

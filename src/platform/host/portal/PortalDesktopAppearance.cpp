@@ -78,26 +78,19 @@ std::unique_ptr<PortalDesktopAppearance> PortalDesktopAppearance::follow(QDBusCo
     return made;
 }
 
-DesktopAppearanceQuestion::DesktopAppearanceQuestion(std::optional<QDBusConnection> bus, Open other)
-    : asked_(std::async(std::launch::async, [bus = std::move(bus), other = std::move(other)]() mutable {
-          Asked asked{bus ? *bus : QDBusConnection::sessionBus(), std::nullopt, nullptr};
-          // The question goes out first; the other opens while the portal answers.
-          std::optional<QDBusPendingCall> pending;
-          if (asked.bus.isConnected())
-              pending = asked.bus.asyncCall(readMessage(), kReadTimeoutMs);
-          if (other)
-              asked.other = other();
-          if (pending) {
-              pending->waitForFinished();
-              asked.scheme = schemeOfAnswer(pending->reply());
-          }
-          return asked;
-      })) {}
-
-DesktopAppearanceQuestion::Answers DesktopAppearanceQuestion::take() {
-    Asked asked = asked_.get();
-    return {asked.scheme ? PortalDesktopAppearance::follow(asked.bus, *asked.scheme) : nullptr,
-            std::move(asked.other)};
+DesktopAppearanceAnswers
+askDesktopAppearance(QDBusConnection bus, const std::function<std::unique_ptr<DesktopAppearance>()>& other) {
+    // The question goes out first; the other opens while the portal answers.
+    std::optional<QDBusPendingCall> pending;
+    if (bus.isConnected())
+        pending = bus.asyncCall(readMessage(), kReadTimeoutMs);
+    DesktopAppearanceAnswers answers{nullptr, other ? other() : nullptr};
+    if (pending) {
+        pending->waitForFinished();
+        if (const auto scheme = schemeOfAnswer(pending->reply()))
+            answers.portal = PortalDesktopAppearance::follow(std::move(bus), *scheme);
+    }
+    return answers;
 }
 
 void PortalDesktopAppearance::settingChanged(const QString& group, const QString& key,

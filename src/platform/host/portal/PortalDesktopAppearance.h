@@ -6,7 +6,6 @@
 #include <QObject>
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -46,30 +45,13 @@ private:
     std::function<void()> changed_;
 };
 
-// The desktop's light or dark asked on a thread of its own while the start goes on: the portal's colour
-// scheme (and the bus's connection, when the question is its first use), and meanwhile what `other` opens,
-// GSettings' appearance say. The main thread takes the answers where it needs them and follows the portal
-// from then on, so it waits only for what has not come by then.
-class DesktopAppearanceQuestion {
-public:
-    using Open = std::function<std::unique_ptr<DesktopAppearance>()>;
-    // `bus` none: the session bus.
-    DesktopAppearanceQuestion(std::optional<QDBusConnection> bus, Open other);
-
-    struct Answers {
-        std::unique_ptr<PortalDesktopAppearance> portal; // none without a portal that answered in time
-        std::unique_ptr<DesktopAppearance> other;
-    };
-    // Once, on the main thread.
-    Answers take();
-
-private:
-    struct Asked {
-        QDBusConnection bus;
-        std::optional<DesktopColorScheme> scheme;
-        std::unique_ptr<DesktopAppearance> other;
-    };
-    std::future<Asked> asked_;
+// The desktop's light or dark as the start asks it: the portal's colour scheme on `bus`, and what `other`
+// opens (GSettings' appearance, say) while the portal answers; the portal is followed from its answer on.
+struct DesktopAppearanceAnswers {
+    std::unique_ptr<PortalDesktopAppearance> portal; // none without a portal that answered in time
+    std::unique_ptr<DesktopAppearance> other;
 };
+DesktopAppearanceAnswers
+askDesktopAppearance(QDBusConnection bus, const std::function<std::unique_ptr<DesktopAppearance>()>& other);
 
 } // namespace wrenfold::platform
