@@ -592,21 +592,7 @@ std::string xdndDrop(std::istringstream& in) {
     if (target == XCB_NONE)
         return "error nothing there takes drops";
     const auto send = [&](const char* type, std::uint32_t d1, std::uint32_t d2, std::uint32_t d3,
-                          std::uint32_t d4) {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = target;
-        message.type = atom(type);
-        message.data.data32[0] = source;
-        message.data.data32[1] = d1;
-        message.data.data32[2] = d2;
-        message.data.data32[3] = d3;
-        message.data.data32[4] = d4;
-        xcb_send_event(connection, 0, target, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(connection);
-    };
+                          std::uint32_t d4) { sendXdnd(target, type, source, d1, d2, d3, d4); };
     // Waits for the target's message of `type` to our source, answering its requests for the data meanwhile.
     const auto await = [&](const char* type) -> std::optional<xcb_client_message_event_t> {
         const xcb_atom_t wanted = atom(type);
