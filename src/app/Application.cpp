@@ -40,6 +40,7 @@
 #include "platform/host/SemaphoreCompletions.h"
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
+#include "platform/host/X11ClaimedTimes.h"
 #include "platform/host/X11PanelWindowRoles.h"
 #include "platform/host/XdgDataDirectories.h"
 #include "platform/host/dbus/AtspiWindowLocations.h"
@@ -336,6 +337,7 @@ void Application::makeSharedServices() {
         panelWindowRoles_ = platform::X11PanelWindowRoles::forApplication();
     if (!panelWindowRoles_)
         panelWindowRoles_ = std::make_unique<platform::RecordingPanelWindowRoles>();
+    claimedTimes_ = platform::X11ClaimedTimes::forApplication(*log_);
     httpClient_ = std::make_unique<platform::LazyHttpClient>(
         [] { return platform::loadHttpClientModule(QCoreApplication::applicationDirPath()); }, *scheduler_,
         *log_);

@@ -18,6 +18,7 @@ namespace wrenfold {
 class AppDelegate;
 
 namespace platform {
+class X11ClaimedTimes;
 class Accessibility;
 class WindowLocations;
 class AllocatorPages;
@@ -155,6 +156,9 @@ private:
     std::unique_ptr<platform::Screens> screens_;
     std::unique_ptr<platform::Pointer> pointer_;
     std::unique_ptr<platform::PanelWindowRoles> panelWindowRoles_;
+    // Other clients' claimed X times kept from carrying the toolkit's time past the server's, so drags and
+    // copies take their selections; none off X.
+    std::unique_ptr<platform::X11ClaimedTimes> claimedTimes_;
     std::unique_ptr<platform::HttpClient> httpClient_;
     std::unique_ptr<platform::ProcessLauncher> launcher_;
     std::unique_ptr<platform::AppIcons> appIcons_;

@@ -31,6 +31,18 @@
 //                                XdndSelection from the server's time now, enters, moves, and drops once the
 //                                target accepts, handing text/uri-list over, then gives the selection up
 //                                at the server's time -> "dropped" | "refused" | "error WHY"
+//   droptarget CLASS TITLE...    a window as "open" makes, but outside the window manager (no chip, no
+//   focus),
+//                                that takes Xdnd drops as a file manager's window does: while a drag is over
+//                                it, it asks for the drag's text/uri-list stamped with a time of its own
+//                                clock, far ahead of the server's (pcmanfm stamps its requests with its
+//                                clock's seconds), and accepts copying; on the drop it asks with the drop's
+//                                time, finishes the drop, and prints "received URI" (the list's first line)
+//                                                                 -> "window ID"
+//   hovered ID                   whether a drag is over that drop target now, told it is taken there (not
+//                                yet left or dropped)             -> "yes" | "no"
+//   paste SELECTION TARGET       the selection's value as TARGET (an atom's name), asked at the server's time
+//                                now, its first line           -> "text VALUE" | "none"
 //   grabkey KEYSYM MASK          grabs the key on the root        -> "ok" | "error CODE"
 //   ungrabkey KEYSYM MASK        lets it go                       -> "ok"
 //   tap KEYSYM [MODSYM...]       XTEST: holds the modifier keys, presses and releases the key, lets the
@@ -98,6 +110,18 @@ std::uint32_t nextIconColor = 0;
 // Top-level windows created since `watchdocks`, and whether each has been said to be a drawn dock.
 bool watchingDocks = false;
 std::map<xcb_window_t, bool> watched;
+// The windows that take drops, each with the source of the drag over it (none between drags) and whether
+// it has told the source it takes the drag where it is.
+struct DropTarget {
+    xcb_window_t source = XCB_NONE;
+    bool answered = false;
+    // The time its requests for a drag's data carry while the drag is over it: a clock of its own, far ahead
+    // of the server's and barely moving, as a clock of seconds.
+    std::uint32_t ownClock = 0;
+};
+std::map<xcb_window_t, DropTarget> dropTargets;
+// What `paste` was answered, once it was.
+std::optional<std::string> pasted;
 
 xcb_atom_t atom(const char* name) {
     auto* reply = xcb_intern_atom_reply(
@@ -473,17 +497,95 @@ xcb_window_t xdndAwareAt(int x, int y) {
     return aware;
 }
 
+// A small unmapped window of ours that owns and asks for selections.
+xcb_window_t selectionWindow() {
+    static const xcb_window_t made = [] {
+        const xcb_window_t window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        return window;
+    }();
+    return made;
+}
+
+// A selection's value: the property it was converted into, read and deleted.
+std::string takeProperty(xcb_window_t window, xcb_atom_t property) {
+    auto* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 65536),
+        nullptr);
+    std::string value;
+    if (reply)
+        value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                     static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return value.substr(0, value.find_first_of("\r\n"));
+}
+
+void sendXdnd(xcb_window_t to, const char* type, std::uint32_t d0, std::uint32_t d1, std::uint32_t d2,
+              std::uint32_t d3, std::uint32_t d4) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = to;
+    message.type = atom(type);
+    message.data.data32[0] = d0;
+    message.data.data32[1] = d1;
+    message.data.data32[2] = d2;
+    message.data.data32[3] = d3;
+    message.data.data32[4] = d4;
+    xcb_send_event(connection, 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+// A drop target's part of a drag over it (Xdnd 5), as a file manager plays it.
+void dropTargetMessage(const xcb_client_message_event_t& message) {
+    const auto target = dropTargets.find(message.window);
+    if (target == dropTargets.end())
+        return;
+    const xcb_atom_t uriList = atom("text/uri-list");
+    if (message.type == atom("XdndEnter")) {
+        target->second.source = message.data.data32[0];
+    } else if (message.type == atom("XdndLeave")) {
+        target->second.source = XCB_NONE;
+        target->second.answered = false;
+    } else if (message.type == atom("XdndPosition")) {
+        // The drag's data looked at while it is over us, stamped with our own clock.
+        xcb_convert_selection(connection, message.window, atom("XdndSelection"), uriList,
+                              atom("WRENFOLD_TEST_PEEK"), target->second.ownClock);
+        sendXdnd(target->second.source, "XdndStatus", message.window, 1, 0, 0, atom("XdndActionCopy"));
+        target->second.answered = true;
+    } else if (message.type == atom("XdndDrop")) {
+        xcb_convert_selection(connection, message.window, atom("XdndSelection"), uriList,
+                              atom("WRENFOLD_TEST_DROP"), message.data.data32[2]);
+        xcb_flush(connection);
+    }
+}
+
+// The answer to a drop target's or `paste`'s request for a selection.
+void selectionNotified(const xcb_selection_notify_event_t& notify) {
+    if (notify.requestor == selectionWindow()) {
+        pasted =
+            notify.property == XCB_NONE ? "none" : "text " + takeProperty(notify.requestor, notify.property);
+        return;
+    }
+    const auto target = dropTargets.find(notify.requestor);
+    if (target == dropTargets.end() || notify.property == XCB_NONE)
+        return;
+    const std::string value = takeProperty(notify.requestor, notify.property);
+    if (notify.property != atom("WRENFOLD_TEST_DROP"))
+        return;
+    sendXdnd(std::exchange(target->second.source, XCB_NONE), "XdndFinished", notify.requestor, 1,
+             atom("XdndActionCopy"), 0, 0);
+    target->second.answered = false;
+    answer("received " + value);
+}
+
 std::string xdndDrop(std::istringstream& in) {
     int x = 0;
     int y = 0;
     std::string uri;
     in >> x >> y >> uri;
-    static const xcb_window_t source = [] {
-        const xcb_window_t made = xcb_generate_id(connection);
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, made, screen->root, -10, -10, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        return made;
-    }();
+    const xcb_window_t source = selectionWindow();
     const xcb_atom_t selection = atom("XdndSelection");
     const xcb_atom_t uriList = atom("text/uri-list");
     const xcb_timestamp_t time = serverTime(source);
@@ -492,21 +594,7 @@ std::string xdndDrop(std::istringstream& in) {
     if (target == XCB_NONE)
         return "error nothing there takes drops";
     const auto send = [&](const char* type, std::uint32_t d1, std::uint32_t d2, std::uint32_t d3,
-                          std::uint32_t d4) {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = target;
-        message.type = atom(type);
-        message.data.data32[0] = source;
-        message.data.data32[1] = d1;
-        message.data.data32[2] = d2;
-        message.data.data32[3] = d3;
-        message.data.data32[4] = d4;
-        xcb_send_event(connection, 0, target, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(connection);
-    };
+                          std::uint32_t d4) { sendXdnd(target, type, source, d1, d2, d3, d4); };
     // Waits for the target's message of `type` to our source, answering its requests for the data meanwhile.
     const auto await = [&](const char* type) -> std::optional<xcb_client_message_event_t> {
         const xcb_atom_t wanted = atom(type);
@@ -704,6 +792,39 @@ bool command(const std::string& line) {
         answer(xdndDrop(in));
         return true;
     }
+    if (verb == "droptarget") {
+        std::string className;
+        in >> className;
+        const xcb_window_t window = open(getpid(), className, rest(in), true);
+        const std::uint32_t version = 5;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("XdndAware"), XCB_ATOM_ATOM, 32,
+                            1, &version);
+        xcb_flush(connection);
+        dropTargets[window] = {.ownClock = serverTime(selectionWindow()) + 0x40000000u};
+        answer("window " + std::to_string(window));
+        return true;
+    }
+    if (verb == "hovered") {
+        xcb_window_t window = XCB_NONE;
+        in >> window;
+        // The events that came meanwhile first: a drag may have entered since.
+        events();
+        const auto target = dropTargets.find(window);
+        answer(target != dropTargets.end() && target->second.answered ? "yes" : "no");
+        return true;
+    }
+    if (verb == "paste") {
+        std::string selection;
+        std::string target;
+        in >> selection >> target;
+        pasted.reset();
+        xcb_convert_selection(connection, selectionWindow(), atom(selection.c_str()), atom(target.c_str()),
+                              atom("WRENFOLD_TEST_PASTE"), serverTime(selectionWindow()));
+        xcb_flush(connection);
+        waitFor([] { return pasted.has_value(); }, 10000);
+        answer(pasted.value_or("none"));
+        return true;
+    }
     if (verb == "keys" || verb == "click" || verb == "press" || verb == "release" || verb == "move") {
         if (verb == "keys")
             pressKeys(in);
@@ -848,13 +969,19 @@ bool handle(xcb_generic_event_t* event) {
     case XCB_CLIENT_MESSAGE: {
         const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
         if (message->data.data32[0] == deleteWindow && windows.contains(message->window)) {
+            dropTargets.erase(message->window);
             destroy(message->window);
             answer("closed " + std::to_string(message->window));
             if (windows.empty())
                 return false;
+            break;
         }
+        dropTargetMessage(*message);
         break;
     }
+    case XCB_SELECTION_NOTIFY:
+        selectionNotified(*reinterpret_cast<xcb_selection_notify_event_t*>(event));
+        break;
     case XCB_CREATE_NOTIFY: {
         const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
         if (watchingDocks && created->parent == screen->root && !windows.contains(created->window)) {
