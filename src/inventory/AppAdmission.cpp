@@ -75,6 +75,7 @@ void AppAdmission::record(platform::Pid pid, InventoryAdmissionProbeVerdict verd
 void AppAdmission::reset() {
     lastVerdictByPID_.clear();
     retries_.clear();
+    awaitingRetry_.clear();
     seed_.reset();
 }
 
@@ -238,12 +239,35 @@ void AppAdmission::scheduleRetries(const platform::RunningApplication& applicati
     // Each attempt waits its own delay from now; they go with admission. The application is held by a
     // handle, so an attempt sees it as it is then (hidden since, say), not as launched.
     const platform::ApplicationHandle handle(services_.workspace, application);
-    for (const auto delay : delays) {
+    for (std::size_t i = 0; i < delays.size(); ++i) {
         const auto id = nextRetryID_++;
-        retries_.emplace(id, services_.scheduler.after(delay, [this, id, handle] {
-            retries_.erase(id);
-            attemptRetry(handle);
-        }));
+        retries_.emplace(
+            id, services_.scheduler.after(delays[i], [this, id, handle, last = i + 1 == delays.size()] {
+                retries_.erase(id);
+                // Its last try: it no longer waits for one.
+                if (last)
+                    std::erase_if(awaitingRetry_, [&handle](const platform::ApplicationHandle& awaiting) {
+                        return awaiting.pid() == handle.pid() && awaiting.instance() == handle.instance();
+                    });
+                attemptRetry(handle);
+            }));
+    }
+    awaitingRetry_.push_back(handle);
+}
+
+void AppAdmission::admitLaunchedBefore(platform::Pid pid) {
+    std::erase_if(awaitingRetry_, [this](const platform::ApplicationHandle& awaiting) {
+        return owner_.isTracked(awaiting.pid()) || !awaiting.current();
+    });
+    const auto activated = std::ranges::find(awaitingRetry_, pid, &platform::ApplicationHandle::pid);
+    if (activated == awaitingRetry_.end())
+        return;
+    // Read here, as the activated application's own admission reads it at once.
+    const std::vector<platform::ApplicationHandle> due(awaitingRetry_.begin(), activated);
+    for (const auto& handle : due) {
+        if (const auto launched = handle.current())
+            completeRetry(handle, identity(handle.pid(), launched->bundleIdentifier),
+                          services_.reader.readWindows(handle.pid(), std::nullopt));
     }
 }
 
@@ -258,8 +282,8 @@ void AppAdmission::attemptRetry(const platform::ApplicationHandle& handle) {
         return;
     auto before = identity(pid, launched->bundleIdentifier);
     // The worker touches no admission state; admission may be gone when the read comes back.
-    services_.readQueue->async([this, reader = services_.reader, scheduler = &services_.scheduler,
-                                owner = lifetime_.token(), handle, before = std::move(before)] {
+    services_.retryQueue->async([this, reader = services_.reader, scheduler = &services_.scheduler,
+                                 owner = lifetime_.token(), handle, before = std::move(before)] {
         auto read = reader.readWindows(handle.pid(), std::nullopt);
         scheduler->post(
             owner, [this, handle, before, read = std::move(read)] { completeRetry(handle, before, read); });

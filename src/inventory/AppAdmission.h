@@ -50,6 +50,9 @@ public:
         platform::SystemLog& systemLog;
         WindowInventoryAnomalyLog& inventoryLog;
         std::shared_ptr<platform::DispatchQueue> readQueue;
+        // Serial: the retries' reads come back in the order they were asked, so applications launched
+        // together are admitted in their launch order.
+        std::shared_ptr<platform::DispatchQueue> retryQueue;
         AXWindowReader reader;
         const AppTrackerWindowEligibility& eligibility;
         const WindowListCaptureCache& captureCache;
@@ -97,6 +100,11 @@ public:
     // Tries again after each of `delays` to admit a launched application that had no eligible window.
     void scheduleRetries(const platform::RunningApplication& application,
                          std::span<const platform::TimeInterval> delays);
+    // Admits at once, in launch order, those launched before `pid` that wait for their retries and show an
+    // eligible window: the activation that admits `pid` at once would otherwise put it before them, as it
+    // does where an application launches as its first window maps and the window manager activates the last
+    // of several mapped together.
+    void admitLaunchedBefore(platform::Pid pid);
     void admitProbedCandidates(const CandidateScan::ReadBack& scanned);
     bool isSeeding() const { return seed_ != nullptr; }
     // True while a seed scan under way has yet to read the application.
@@ -167,6 +175,8 @@ private:
     std::map<platform::Pid, DiagnosticAdmissionRecord> lastVerdictByPID_;
     std::uint64_t nextRetryID_ = 0;
     std::map<std::uint64_t, platform::TimerHandle> retries_;
+    // Launched applications not yet admitted whose retries are still to come, in launch order.
+    std::vector<platform::ApplicationHandle> awaitingRetry_;
     std::unique_ptr<Seed> seed_;
     std::uint64_t seedSerial_ = 0;
     // Reads out on the read queue come back only while admission lives.

@@ -118,6 +118,9 @@ AppAdmission::Services AppTracker::admissionServices() {
             .systemLog = services_.systemLog,
             .inventoryLog = services_.inventoryLog,
             .readQueue = readQueue_,
+            .retryQueue =
+                services_.queues.make(std::string(platform::kBundleIdentifier) + ".app-tracker.launch-retry",
+                                      platform::QueueKind::serial, platform::QualityOfService::utility),
             .reader = reader_,
             .eligibility = windowEligibility_,
             .captureCache = captureCache_,
@@ -501,7 +504,9 @@ void AppTracker::handleActivation(const platform::RunningApplication& applicatio
         rebuildSnapshot();
         return;
     }
-    // Activation admits an application even without an eligible window.
+    // Activation admits an application even without an eligible window; just launched, after those
+    // launched before it.
+    admission_.admitLaunchedBefore(application.pid);
     trackApplication(application, InventoryReconcileSource::initialEnumeration);
     rebuildSnapshot();
 }

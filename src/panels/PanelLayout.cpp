@@ -84,17 +84,23 @@ void PanelLayout::layoutPanels(const platform::Screen& target, bool animated, bo
                                     band.maxY() - target.frame.minY()),
                                unit.primaryScreenMaxY());
 
-    std::vector<std::pair<TaskbarPanel*, Rect>> frames;
+    // Over another panel's band, the windows of every panel but the strip stop at the band's top, their
+    // clear margins cut short there, so none covers the other panel or takes its clicks; what they draw
+    // stays in line with the strip. The strip's window keeps its frame: its band is stacked on the other's.
+    std::optional<Rect> aboveOthers;
+    if (floor.minY() > target.frame.minY())
+        aboveOthers = floor;
+    std::vector<PanelFrame> frames;
     if (unit.glass && unit.glassView) {
         unit.glassView->applyConfiguration(
             VuzeLiquidGlassConfiguration::fromEnvironment(services_.environment), m.scaled(16));
-        frames.emplace_back(unit.glass.get(), band);
+        frames.push_back({unit.glass.get(), band, aboveOthers});
     }
-    frames.emplace_back(unit.dock.get(), dock);
-    frames.emplace_back(unit.capsule.get(), capsule);
+    frames.push_back({unit.dock.get(), dock, std::nullopt});
+    frames.push_back({unit.capsule.get(), capsule, aboveOthers});
     DrawerHosting& drawer = services_.drawer;
     if (drawer.wantsOpen() && drawer.panel() && drawer.panel()->isOrderedIn())
-        frames.emplace_back(drawer.panel(), drawer.frameOn(target));
+        frames.push_back({drawer.panel(), drawer.frameOn(target), aboveOthers});
     lastOutcome_ = applyFrames(frames, animate);
     if (drawer.wantsOpen())
         drawer.updateArrow();
@@ -117,11 +123,29 @@ Rect PanelLayout::floorOf(const platform::Screen& target) const {
     return Rect(target.frame.minX(), bottom, target.frame.width(), target.frame.maxY() - bottom);
 }
 
-PanelLayout::FrameApplyOutcome
-PanelLayout::applyFrames(const std::vector<std::pair<TaskbarPanel*, Rect>>& frames, bool animated) {
+namespace {
+
+// The window that shows `frame` (or holds `window`, a frame holding it) kept within `within`: cut short
+// where it would reach past it, none where it need not be.
+std::optional<Rect> windowWithin(const Rect& frame, const std::optional<Rect>& window,
+                                 const std::optional<Rect>& within) {
+    const Rect whole = window.value_or(frame);
+    if (!within || !whole.intersects(*within))
+        return window;
+    const Rect kept = whole.intersection(*within);
+    return kept == frame ? std::nullopt : std::optional(kept);
+}
+
+} // namespace
+
+PanelLayout::FrameApplyOutcome PanelLayout::applyFrames(const std::vector<PanelFrame>& frames,
+                                                        bool animated) {
     std::vector<Rect> rects;
-    for (const auto& [panel, frame] : frames)
-        rects.push_back(frame);
+    for (const auto& placed : frames) {
+        rects.push_back(placed.frame);
+        if (placed.within)
+            rects.push_back(*placed.within);
+    }
     if (rects == lastCommittedFrames_) {
         if (services_.hoverTrace)
             services_.hoverTrace->recordFramesSkipped();
@@ -141,16 +165,19 @@ PanelLayout::applyFrames(const std::vector<std::pair<TaskbarPanel*, Rect>>& fram
             // window manager's answer and the toolkit's round trips after it each frame, and a resized one is
             // repainted whole and answered late, each late answer resizing it again.
             std::optional<Rect> window;
+            // The window it ends with.
+            std::optional<Rect> last;
         };
         std::vector<Move> moves;
-        for (const auto& [panel, frame] : frames) {
+        for (const auto& [panel, frame, within] : frames) {
             const Rect from = panel->frame();
             std::optional<Rect> window;
             if (from != frame && !from.isEmpty() && !frame.isEmpty() && panel->content())
                 window = Rect(std::min(from.minX(), frame.minX()), std::min(from.minY(), frame.minY()),
                               std::max(from.maxX(), frame.maxX()) - std::min(from.minX(), frame.minX()),
                               std::max(from.maxY(), frame.maxY()) - std::min(from.minY(), frame.minY()));
-            moves.push_back({panel, from, frame, window});
+            moves.push_back({panel, from, frame, windowWithin(frame, window, within),
+                             windowWithin(frame, std::nullopt, within)});
         }
         frameTransition_.start(
             platform::ui::Animation::easeInOut(kFrameAnimationDuration),
@@ -162,16 +189,16 @@ PanelLayout::applyFrames(const std::vector<std::pair<TaskbarPanel*, Rect>>& fram
             },
             [moves, flipHeight] {
                 for (const auto& move : moves)
-                    if (move.panel && move.window)
-                        move.panel->setFrame(move.to, flipHeight);
+                    if (move.panel && move.window != move.last)
+                        move.panel->setFrame(move.to, flipHeight, move.last);
             });
         return FrameApplyOutcome::animated;
     }
     // A frame set without animation replaces one still running.
     animatedFramesUntil_ = 0;
     frameTransition_.cancel();
-    for (const auto& [panel, frame] : frames)
-        panel->setFrame(frame, flipHeight);
+    for (const auto& [panel, frame, within] : frames)
+        panel->setFrame(frame, flipHeight, windowWithin(frame, std::nullopt, within));
     if (services_.hoverTrace && services_.unit.dock)
         services_.hoverTrace->width("panel:" + traceSuffix(), services_.unit.dock->frame().width());
     return FrameApplyOutcome::applied;

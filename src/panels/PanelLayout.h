@@ -131,8 +131,13 @@ private:
     void labelFollowTick();
     // The last four characters of the strip's surface identifier, which name the unit in the traces.
     std::string traceSuffix() const;
-    FrameApplyOutcome applyFrames(const std::vector<std::pair<TaskbarPanel*, platform::Rect>>& frames,
-                                  bool animated);
+    // A panel's frame, and the area its window keeps within (none: anywhere).
+    struct PanelFrame {
+        TaskbarPanel* panel;
+        platform::Rect frame;
+        std::optional<platform::Rect> within;
+    };
+    FrameApplyOutcome applyFrames(const std::vector<PanelFrame>& frames, bool animated);
     void applyResizeCursor();
     void releaseResizeCursor();
 

@@ -45,7 +45,8 @@ public:
 
     // `frame` in screen coordinates; `primaryScreenMaxY` flips it into the window system's. With `window`
     // (a frame holding `frame`), the window keeps that frame and the content alone takes `frame` inside it:
-    // an animation's frames then cost no window resize each, which the window manager would answer late.
+    // an animation's frames then cost no window resize each, which the window manager would answer late. A
+    // `window` that cuts `frame` short shows the content cut there, where the panel's window must not reach.
     // While the platform has the panel withdrawn, its window takes the last frame set when it comes back.
     void setFrame(const platform::Rect& frame, double primaryScreenMaxY,
                   std::optional<platform::Rect> window = std::nullopt);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,18 @@ struct ClickableTaskbar {
     }
 };
 
+constexpr int kOtherHeight = 40;
+
+// Another panel along the whole bottom of the 1600 by 1000 screen, once the window manager took its band
+// into the work area.
+bool mapOtherPanel(XvfbOpenboxSession& session) {
+    session.mapBottomDock("other panel", 1600, kOtherHeight);
+    return session.waitUntil([&] {
+        const auto area = session.cardinals(session.root(), "_NET_WORKAREA");
+        return area.size() >= 4 && area[3] == 1000 - kOtherHeight;
+    });
+}
+
 TEST(PanelInput, TheCapsuleClosesTheDrawerItOpenedThoughTheDrawersWindowReachesOverIt) {
     ClickableTaskbar taskbar;
     ASSERT_TRUE(taskbar.start()) << taskbar.app.errors();
@@ -84,13 +97,7 @@ TEST(PanelInput, TheCapsuleClosesTheDrawerItOpenedThoughTheDrawersWindowReachesO
 TEST(PanelPlacement, TheStripStandsAboveAnotherPanelAlreadyAtTheBottom) {
     XvfbOpenboxSession session;
     ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
-    constexpr int kOtherHeight = 40;
-    session.mapBottomDock("other panel", 1600, kOtherHeight);
-    // The window manager took the other panel's band into the work area.
-    ASSERT_TRUE(session.waitUntil([&] {
-        const auto area = session.cardinals(session.root(), "_NET_WORKAREA");
-        return area.size() >= 4 && area[3] == 1000 - kOtherHeight;
-    }));
+    ASSERT_TRUE(mapOtherPanel(session));
     WrenfoldProcess app;
     ASSERT_TRUE(startTaskbar(app, session, "{\"frame\": [0, 0, 1600, 1000]}")) << app.errors();
 
@@ -112,6 +119,36 @@ TEST(PanelPlacement, TheStripStandsAboveAnotherPanelAlreadyAtTheBottom) {
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
+// Beside another panel at the bottom, the capsule's window stops at that panel's band, its clear margin cut
+// short there so it neither covers the panel nor takes its clicks, while the capsule stays in line with the
+// strip.
+TEST(PanelPlacement, TheCapsulesWindowStaysClearOfAnotherPanelsBand) {
+    XvfbOpenboxSession session;
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    ASSERT_TRUE(mapOtherPanel(session));
+    WrenfoldProcess app;
+    ASSERT_TRUE(startTaskbar(app, session, "{\"frame\": [0, 0, 1600, 1000]}")) << app.errors();
+    const auto strips = shownStrips(session, 1);
+    ASSERT_EQ(strips.size(), 1u) << app.errors();
+
+    std::optional<XvfbOpenboxSession::Geometry> capsule;
+    std::optional<XvfbOpenboxSession::Geometry> strip;
+    EXPECT_TRUE(session.waitUntil([&] {
+        app.drain();
+        strip = session.rootGeometry(strips.front());
+        capsule.reset();
+        for (const xcb_window_t window : session.windowsNamed("Wrenfold capsule"))
+            if (session.isViewable(window))
+                capsule = session.rootGeometry(window);
+        return strip && strip->bottom() > 1000 - kOtherHeight && capsule &&
+               capsule->bottom() <= 1000 - kOtherHeight;
+    })) << (capsule ? capsule->bottom() : 0)
+        << app.errors();
+    ASSERT_TRUE(capsule && strip);
+    EXPECT_EQ(capsule->y, strip->y) << "the capsule stands where the strip does";
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
 // A panel that comes after the taskbar: the band it reserves is read as the window manager publishes the new
 // work area or lists the panel, whichever comes last, and the strip rises above it.
 TEST(PanelPlacement, TheStripRisesAboveAnotherPanelThatComesLater) {
@@ -128,7 +165,6 @@ TEST(PanelPlacement, TheStripRisesAboveAnotherPanelThatComesLater) {
     ASSERT_TRUE(session.waitUntil([&] { return stripStrut().size() == 12; })) << app.errors();
     const auto alone = stripStrut()[3];
 
-    constexpr int kOtherHeight = 40;
     session.mapBottomDock("other panel", 1600, kOtherHeight);
     EXPECT_TRUE(session.waitUntil([&] {
         const auto strut = stripStrut();

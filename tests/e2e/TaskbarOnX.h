@@ -24,6 +24,18 @@ inline bool startTaskbar(WrenfoldProcess& app, const XvfbOpenboxSession& session
                       {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}});
 }
 
+// The real executable on the session with the X platform, reading only the private home's data.
+inline bool startWithSharedEntriesOnSession(WrenfoldProcess& app, const XvfbOpenboxSession& session) {
+    const auto shared = app.home / "shared";
+    std::filesystem::create_directories(shared);
+    // The X client libraries keep allocations until exit that are not the program's.
+    return app.start({}, {{QStringLiteral("DISPLAY"), session.display()},
+                          {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                          {QStringLiteral("XDG_DATA_DIRS"), QString::fromStdString(shared.string())},
+                          {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}) &&
+           app.waitFor({"[launch] wrenfold started"});
+}
+
 // The strip panels' client windows once `count` of them are shown with a reserved band.
 inline std::vector<xcb_window_t> shownStrips(XvfbOpenboxSession& session, std::size_t count) {
     std::vector<xcb_window_t> strips;

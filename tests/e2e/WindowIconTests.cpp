@@ -1,6 +1,6 @@
-#include "WrenfoldProcess.h"
+#include "ScreenPixels.h"
+#include "TaskbarOnX.h"
 #include "support/XServer.h"
-#include "support/XvfbOpenboxSession.h"
 
 #include <QImage>
 
@@ -20,6 +20,12 @@
 
 namespace {
 
+using wrenfold::testing::grabUntil;
+using wrenfold::testing::hex;
+using wrenfold::testing::Pixels;
+using wrenfold::testing::pixelsOf;
+using wrenfold::testing::shows;
+using wrenfold::testing::startWithSharedEntriesOnSession;
 using wrenfold::testing::WrenfoldProcess;
 using wrenfold::testing::X11TestClient;
 using wrenfold::testing::XvfbOpenboxSession;
@@ -32,91 +38,6 @@ constexpr QRgb kThemedIconColor = 0x3050e0;
 constexpr QRgb kLateIconColor = 0xe0c020;
 // The same icon name in hicolor, which the user's theme is looked up before.
 constexpr QRgb kHicolorIconColor = 0xd040d0;
-
-std::string hex(QRgb color) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%06X", color & 0xffffffu);
-    return text;
-}
-
-// What the screen shows in `area` (clipped to the screen), as the X server has it.
-QImage grab(XvfbOpenboxSession& session, XvfbOpenboxSession::Geometry area) {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(session.connection())).data;
-    const int left = std::max(area.x, 0), top = std::max(area.y, 0);
-    const int right = std::min(area.x + area.width, int{screen->width_in_pixels});
-    const int bottom = std::min(area.bottom(), int{screen->height_in_pixels});
-    if (right <= left || bottom <= top)
-        return {};
-    auto* reply =
-        xcb_get_image_reply(session.connection(),
-                            xcb_get_image(session.connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, session.root(),
-                                          static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                                          static_cast<std::uint16_t>(right - left),
-                                          static_cast<std::uint16_t>(bottom - top), 0xffffffff),
-                            nullptr);
-    QImage image;
-    // The session's screen is 24 bits deep, at 32 bits a pixel in the host's order.
-    if (reply && reply->depth == 24 &&
-        xcb_get_image_data_length(reply) >= (right - left) * (bottom - top) * 4)
-        image = QImage(xcb_get_image_data(reply), right - left, bottom - top, (right - left) * 4,
-                       QImage::Format_RGB32)
-                    .copy();
-    std::free(reply);
-    return image;
-}
-
-// The pixels of `image` within a small tolerance of `color`: how many, and the rectangle they span.
-struct Pixels {
-    int count = 0;
-    QRect box;
-};
-Pixels pixelsOf(const QImage& image, QRgb color) {
-    constexpr int kTolerance = 16;
-    Pixels found;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (std::abs(qRed(pixel) - qRed(color)) <= kTolerance &&
-                std::abs(qGreen(pixel) - qGreen(color)) <= kTolerance &&
-                std::abs(qBlue(pixel) - qBlue(color)) <= kTolerance) {
-                ++found.count;
-                found.box |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return found;
-}
-
-// An icon shown: a solid patch of its colour, far more than a few antialiased pixels.
-bool shows(const QImage& image, QRgb color) {
-    return pixelsOf(image, color).count >= 100;
-}
-
-// The shown window called `title`; none while it is not mapped.
-std::optional<XvfbOpenboxSession::Geometry> shown(XvfbOpenboxSession& session, const std::string& title) {
-    for (const xcb_window_t window : session.windowsNamed(title))
-        if (session.isViewable(window))
-            return session.rootGeometry(window);
-    return std::nullopt;
-}
-
-// Waits until what `title`'s window shows satisfies `done` in two grabs in a row that are alike, so that a
-// passing frame of an animation (a chip sliding in, cut at the strip's edge) is not taken for what it
-// settles on; the last grab either way.
-QImage grabUntil(XvfbOpenboxSession& session, const std::string& title,
-                 const std::function<bool(const QImage&)>& done) {
-    QImage last;
-    session.waitUntil([&] {
-        const auto area = shown(session, title);
-        if (!area)
-            return false;
-        QImage now = grab(session, *area);
-        const bool settled = !now.isNull() && now == last && done(now);
-        last = std::move(now);
-        return settled;
-    });
-    return last;
-}
 
 // A settings manager of the test's own that names the user's icon theme, as the session's settings daemon
 // does (XSETTINGS, one text setting, little-endian).
@@ -164,18 +85,6 @@ void writeTheme(const std::filesystem::path& icons, const std::string& theme, co
         << "[Icon Theme]\nName=" << theme << "\n"
         << (inherits.empty() ? "" : "Inherits=" + inherits + "\n")
         << "Directories=128x128/apps\n\n[128x128/apps]\nSize=128\nType=Fixed\n";
-}
-
-// The real executable on the session with the X platform, reading only the private home's data.
-bool startWithSharedEntriesOnSession(WrenfoldProcess& app, const XvfbOpenboxSession& session) {
-    const auto shared = app.home / "shared";
-    std::filesystem::create_directories(shared);
-    // The X client libraries keep allocations until exit that are not the program's.
-    return app.start({}, {{QStringLiteral("DISPLAY"), session.display()},
-                          {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-                          {QStringLiteral("XDG_DATA_DIRS"), QString::fromStdString(shared.string())},
-                          {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}) &&
-           app.waitFor({"[launch] wrenfold started"});
 }
 
 // Each application's chip shows its own icon: the themed one its desktop entry names in the user's icon

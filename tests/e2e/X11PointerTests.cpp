@@ -1,3 +1,4 @@
+#include "ScreenPixels.h"
 #include "WrenfoldProcess.h"
 #include "support/XServer.h"
 #include "support/XvfbOpenboxSession.h"
@@ -13,6 +14,7 @@
 
 namespace {
 
+using wrenfold::testing::shown;
 using wrenfold::testing::WrenfoldProcess;
 using wrenfold::testing::X11TestClient;
 using wrenfold::testing::XvfbOpenboxSession;
@@ -44,19 +46,6 @@ bool startOnSession(WrenfoldProcess& app, const XvfbOpenboxSession& session) {
                           {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
                           {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}) &&
            app.waitFor({"[launch] wrenfold started"});
-}
-
-// The shown window called `title`, once it is mapped.
-std::optional<XvfbOpenboxSession::Geometry> shownGeometry(XvfbOpenboxSession& session,
-                                                          const std::string& title) {
-    std::optional<XvfbOpenboxSession::Geometry> found;
-    session.waitUntil([&] {
-        for (const xcb_window_t window : session.windowsNamed(title))
-            if (session.isViewable(window))
-                found = session.rootGeometry(window);
-        return found.has_value();
-    });
-    return found;
 }
 
 std::string clickAt(int x, int y) {
@@ -102,7 +91,7 @@ protected:
 // taskbar's own windows are not, closes the open drawer, as Escape does.
 TEST_F(X11Pointer, AClickOnAnotherWindowOrEscapeClosesTheOpenDrawer) {
     ASSERT_TRUE(startOnSession(app, session)) << app.errors();
-    const auto capsule = shownGeometry(session, "Wrenfold capsule");
+    const auto capsule = shown(session, "Wrenfold capsule");
     ASSERT_TRUE(capsule) << app.errors();
     const auto otherFrame = session.rootGeometry(other);
     ASSERT_TRUE(otherFrame);
@@ -121,12 +110,12 @@ TEST_F(X11Pointer, AClickOnAnotherWindowOrEscapeClosesTheOpenStackPopup) {
     for (const char* name : {"report.txt", "notes.txt", "photo.png"})
         std::ofstream(app.home / "Downloads" / name) << name;
     ASSERT_TRUE(startOnSession(app, session)) << app.errors();
-    ASSERT_TRUE(shownGeometry(session, "Wrenfold strip")) << app.errors();
+    ASSERT_TRUE(shown(session, "Wrenfold strip")) << app.errors();
     const auto otherFrame = session.rootGeometry(other);
     ASSERT_TRUE(otherFrame);
     // The strip's window is its bar with a margin of 20 on every side; the folder's chip ends the row, inside
     // the bar's end inset (at most 20 at the bar's scale).
-    const auto stripGeometry = [&] { return shownGeometry(session, "Wrenfold strip").value(); };
+    const auto stripGeometry = [&] { return shown(session, "Wrenfold strip").value(); };
     const auto onFolderOf = [](const XvfbOpenboxSession::Geometry& strip) {
         const double scale = (strip.height - 40) / 54.0;
         return clickAt(strip.x + strip.width - 20 - static_cast<int>(20 * scale) - 10,

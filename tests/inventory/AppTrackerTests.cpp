@@ -368,6 +368,23 @@ TEST_F(AppTrackerTest, ActivationTracksAnApplicationWithoutWindowsAndSetsTheFron
     EXPECT_TRUE(fallback->isOnDesktop);
 }
 
+// Where an application launches as its first window maps, the window manager activates the last of several
+// mapped together: it is admitted at once, but after those launched before it, which wait for their retries.
+TEST_F(AppTrackerTest, AnApplicationActivatedAsItLaunchesIsAdmittedAfterThoseLaunchedBeforeIt) {
+    auto& subject = started();
+    const auto notes = launch("com.example.notes");
+    open(notes, "Draft");
+    // Without a window of its own, as an activation admits it.
+    const auto bare = launch("com.example.bare");
+    desktop.activateApplication(bare);
+    platform.settle();
+    const auto entries = subject.orderedAppEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].pid, notes);
+    EXPECT_EQ(entries[1].pid, bare);
+    EXPECT_EQ(subject.frontmostPID(), bare);
+}
+
 TEST_F(AppTrackerTest, StopEmptiesTheInventoryAndAStartAfterItBeginsAgainWithFreshSerials) {
     const auto notes = launch("com.example.notes");
     const auto window = open(notes, "One");

@@ -263,7 +263,14 @@ std::unique_ptr<XServer> XServer::start(std::string& whyNot, const std::vector<s
     return server;
 }
 
+void XServer::holdWindowManager(bool held) const {
+    if (windowManager_ > 0)
+        ::kill(windowManager_, held ? SIGSTOP : SIGCONT);
+}
+
 XServer::~XServer() {
+    // A held window manager would not end.
+    holdWindowManager(false);
     end(windowManager_);
     end(server_);
     if (configHome_.starts_with("/tmp/")) {

@@ -26,6 +26,9 @@ public:
 
     // ":N"
     const std::string& display() const { return display_; }
+    // Stops the window manager, or lets it go on: the windows clients map meanwhile wait for it, and it
+    // then takes them in all at once, as at a session's start.
+    void holdWindowManager(bool held) const;
 
 private:
     XServer() = default;

@@ -65,6 +65,7 @@ public:
 
     // The server is up and the window manager manages it.
     bool ready() const { return ready_; }
+    void holdWindowManager(bool held) const { server_->holdWindowManager(held); }
     const QString& display() const { return display_; }
     xcb_connection_t* connection() const { return connection_; }
     xcb_window_t root() const { return root_; }

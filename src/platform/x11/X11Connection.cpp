@@ -11,6 +11,7 @@
 #include <limits>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace wrenfold::platform::x11 {
@@ -391,6 +392,23 @@ std::optional<std::vector<xcb_window_t>> X11Connection::stackingFrontToBack() {
     return frontToBack(cardinals(root_, ewmh_._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW));
 }
 
+std::optional<std::vector<xcb_window_t>> X11Connection::clientList() {
+    return cardinals(root_, ewmh_._NET_CLIENT_LIST, XCB_ATOM_WINDOW);
+}
+
+std::vector<xcb_window_t> inMappingOrder(std::vector<xcb_window_t> windows,
+                                         std::span<const xcb_window_t> mapped) {
+    std::unordered_map<xcb_window_t, std::size_t> place;
+    place.reserve(mapped.size());
+    for (std::size_t i = 0; i < mapped.size(); ++i)
+        place.try_emplace(mapped[i], i);
+    std::ranges::stable_sort(windows, {}, [&place](xcb_window_t window) {
+        const auto it = place.find(window);
+        return it == place.end() ? place.size() : it->second;
+    });
+    return windows;
+}
+
 std::optional<xcb_window_t> X11Connection::activeWindow() {
     return namedWindow(cardinals(root_, ewmh_._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW));
 }
@@ -769,10 +787,13 @@ X11Connection::collectTitles(const std::vector<TitleRequests>& cookies) {
 
 ChangeReading X11Connection::readChanges(const ChangeReads& reads) {
     std::optional<xcb_get_property_cookie_t> stacking;
+    std::optional<xcb_get_property_cookie_t> mapped;
     std::optional<xcb_get_property_cookie_t> active;
     std::optional<xcb_get_property_cookie_t> desktop;
-    if (reads.stacking)
+    if (reads.stacking) {
         stacking = requestCardinals(root_, ewmh_._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
+        mapped = requestCardinals(root_, ewmh_._NET_CLIENT_LIST, XCB_ATOM_WINDOW);
+    }
     if (reads.active)
         active = requestCardinals(root_, ewmh_._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
     if (reads.currentDesktop)
@@ -782,6 +803,8 @@ ChangeReading X11Connection::readChanges(const ChangeReads& reads) {
     ChangeReading reading;
     if (stacking)
         reading.stacking = frontToBack(cardinals(root_, ewmh_._NET_CLIENT_LIST_STACKING, *stacking));
+    if (mapped)
+        reading.mapped = cardinals(root_, ewmh_._NET_CLIENT_LIST, *mapped);
     if (active)
         reading.active = namedWindow(cardinals(root_, ewmh_._NET_ACTIVE_WINDOW, *active));
     if (desktop)

@@ -39,7 +39,7 @@ struct ExtraAtoms {
 // What a batch of events asks the server about, read together (X11Connection::readChanges).
 struct ChangeReads {
     // The root's properties.
-    bool stacking = false; // _NET_CLIENT_LIST_STACKING
+    bool stacking = false; // _NET_CLIENT_LIST_STACKING, with _NET_CLIENT_LIST
     bool active = false;   // _NET_ACTIVE_WINDOW
     bool currentDesktop = false;
     // Windows whose titles, and windows whose facts, are read; each window's facts only in the groups named.
@@ -54,12 +54,18 @@ struct ChangeReads {
 // The answers to ChangeReads, in its order; a root property not asked for is left empty.
 struct ChangeReading {
     std::optional<std::vector<xcb_window_t>> stacking; // front to back
+    std::optional<std::vector<xcb_window_t>> mapped; // _NET_CLIENT_LIST: in the order they were first mapped
     std::optional<xcb_window_t> active;
     std::optional<std::uint32_t> currentDesktop;
     std::vector<std::optional<std::optional<std::string>>> titles;
     // Each window's facts in the groups asked for (the others left as a default WindowFacts has them).
     std::vector<std::optional<WindowFacts>> windows;
 };
+
+// `windows` in the order they were first mapped, as `mapped` (the client list) names them; those it does not
+// name after them, in their order.
+std::vector<xcb_window_t> inMappingOrder(std::vector<xcb_window_t> windows,
+                                         std::span<const xcb_window_t> mapped);
 
 // Interns every name at once (one round trip), each atom written where its pair says; XCB_NONE where the
 // server does not answer.
@@ -108,6 +114,8 @@ public:
 
     // _NET_CLIENT_LIST_STACKING front to back (the property lists it bottom to top); nothing without one.
     std::optional<std::vector<xcb_window_t>> stackingFrontToBack();
+    // _NET_CLIENT_LIST: the managed windows in the order they were first mapped.
+    std::optional<std::vector<xcb_window_t>> clientList();
     std::optional<xcb_window_t> activeWindow();
     std::optional<std::uint32_t> currentDesktop();
     // _NET_NUMBER_OF_DESKTOPS.

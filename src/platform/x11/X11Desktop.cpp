@@ -161,11 +161,18 @@ void X11Desktop::State::takeInWindows(x11::X11Seed::Reading reading) {
             return {};
         return [this, shown = std::move(shown)] { tellIconsChanged(shown); };
     };
+    // Joined in the order they were mapped, as later windows are.
+    const auto mappingOrder = x11::inMappingOrder(read, reading.mapped);
     relist(std::move(read));
-    std::vector<const WindowFacts*> added;
+    std::unordered_map<xcb_window_t, const WindowFacts*> factsOf;
     for (const auto& facts : reading.facts) {
         if (facts)
-            added.push_back(&*facts);
+            factsOf.emplace(facts->id, &*facts);
+    }
+    std::vector<const WindowFacts*> added;
+    for (const auto window : mappingOrder) {
+        if (const auto it = factsOf.find(window); it != factsOf.end())
+            added.push_back(it->second);
     }
     addClients(added, out);
     {
@@ -385,7 +392,10 @@ void X11Desktop::State::readListed(BatchReads& reads) {
     // Only windows the server has where a manager's clients are, each once: a list a client wrote with the
     // root, the taskbar's own windows or a hundred thousand ids of nothing costs one small request an id, and
     // one only, while it stands.
-    reads.added = connection->topLevelsOf(unknown);
+    // In the order they were mapped, so windows mapped together join, and their applications launch, in
+    // that order rather than front to back.
+    reads.added = x11::inMappingOrder(connection->topLevelsOf(unknown),
+                                      reads.reading.mapped.value_or(std::vector<xcb_window_t>{}));
     auto taken = reads.added;
     std::ranges::sort(taken);
     for (const auto window : unknown) {
@@ -625,16 +635,13 @@ void X11Desktop::State::syncClients(BatchReads& reads, Outbox& out) {
             removeClient(reads.added[i], out);
     }
     const auto [added, gone] = relist(reads.reading.stacking.value_or(std::vector<xcb_window_t>{}));
-    std::unordered_map<xcb_window_t, const WindowFacts*> readers;
-    for (std::size_t i = 0; i < reads.added.size(); ++i) {
-        if (const auto& facts = reads.addedFacts[i])
-            readers.emplace(reads.added[i], &*facts);
-    }
+    const std::unordered_set<xcb_window_t> listedNow(added.begin(), added.end());
+    // In the reader's order, the order they were mapped in; one the reader did not read is one whose reading
+    // found it gone.
     std::vector<const WindowFacts*> read;
-    for (const auto window : added) {
-        // One the reader did not read is one whose reading found it gone.
-        if (const auto it = readers.find(window); it != readers.end())
-            read.push_back(it->second);
+    for (std::size_t i = 0; i < reads.added.size(); ++i) {
+        if (const auto& facts = reads.addedFacts[i]; facts && listedNow.contains(reads.added[i]))
+            read.push_back(&*facts);
     }
     addClients(read, out);
     for (const auto window : gone)

@@ -73,6 +73,7 @@ void X11Seed::read(X11Connection::Accepted accepted) {
     reading_.desktopCount = c.desktopCount();
     reading_.monitors = readMonitors(c);
     reading_.stacking = c.stackingFrontToBack().value_or(std::vector<xcb_window_t>{});
+    reading_.mapped = c.clientList().value_or(std::vector<xcb_window_t>{});
     listingIsRead();
     {
         const std::lock_guard lock(fewMutex_);
@@ -180,6 +181,7 @@ std::pair<std::unique_ptr<X11Connection>, X11Seed::Reading> X11Seed::takeListing
     listing.desktopCount = reading_.desktopCount;
     listing.monitors = reading_.monitors;
     listing.stacking = reading_.stacking;
+    listing.mapped = reading_.mapped;
     return {std::move(connection_), std::move(listing)};
 }
 

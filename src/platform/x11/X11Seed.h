@@ -57,6 +57,8 @@ public:
         // Front to back, as the list names them; `facts` follows its order, nothing for a window gone
         // meanwhile, for an id that is no window a manager lists, or for one named again.
         std::vector<xcb_window_t> stacking;
+        // The client list: the managed windows in the order they were first mapped.
+        std::vector<xcb_window_t> mapped;
         std::vector<std::optional<WindowFacts>> facts;
         std::map<Pid, ProcessFacts> processes;
     };

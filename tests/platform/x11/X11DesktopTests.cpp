@@ -113,6 +113,33 @@ TEST_F(X11DesktopTest, OneApplicationPerProcessNamedAfterItsClass) {
     EXPECT_EQ(launched[0].application->pid, client->pid());
 }
 
+// Programs whose windows the window manager takes in at once (held up meanwhile, as at a session's start)
+// launch in the order they mapped them, the client list's, not front to back as it stacks them.
+TEST_F(X11DesktopTest, ApplicationsMappedTogetherLaunchInTheOrderTheyMapped) {
+    std::vector<Pid> launched;
+    auto observation = desktop->workspace().observe(
+        WorkspaceEvent::didLaunchApplication,
+        [&](const WorkspaceNotification& n) { launched.push_back(n.application->pid); });
+    std::vector<std::unique_ptr<testing::X11TestClient>> programs;
+    std::vector<Pid> mapped;
+    server->holdWindowManager(true);
+    for (const std::string name : {"Wrenone", "Wrentwo", "Wrenthree", "Wrenfour"}) {
+        programs.push_back(std::make_unique<testing::X11TestClient>(server->display()));
+        const auto window = programs.back()->open(name, name);
+        // Its map request reached the server before the next program's.
+        ASSERT_EQ(programs.back()->send("mapped " + std::to_string(window)), "no");
+        mapped.push_back(static_cast<Pid>(programs.back()->pid()));
+    }
+    server->holdWindowManager(false);
+    ASSERT_TRUE(waitUntil([&] { return launched.size() == mapped.size(); })) << launched.size();
+    EXPECT_EQ(launched, mapped);
+    std::vector<Pid> running;
+    for (const auto& application : desktop->workspace().runningApplications())
+        running.push_back(application.pid);
+    EXPECT_EQ(running, mapped);
+    programs.clear();
+}
+
 // A file manager that shows the folder's path in its title tells which folder the window shows.
 TEST_F(X11DesktopTest, AWindowTitledWithAFoldersPathHasThatFolderAsItsDocument) {
     testing::TempDir folder;
