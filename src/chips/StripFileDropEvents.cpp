@@ -48,7 +48,11 @@ bool StripFileDropEvents::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         delegate_.entered(drop);
+        // Qt hands the later moves of a drag only to a widget that took its enter, so a file drag is taken
+        // wherever it comes in, even where a drop would go nowhere (left of the folders, say); the move Qt
+        // sends right after the enter answers for this position.
         answer(enter, delegate_.updated(drop));
+        enter.accept();
         return true;
     }
     case QEvent::DragMove: {

@@ -306,6 +306,15 @@ TEST_F(StripFileDropDelegateTest, QtDragsShowTheBadgeOnlyWhereTheDropCopiesAndDr
     platform.settle();
     EXPECT_EQ(committed, std::vector<std::string>{"trash 1"});
 
+    // A drag that comes in where a drop would go nowhere is still taken: Qt hands a drag's later moves only
+    // to the widget that took its enter, and the move onto the folder must reach the strip.
+    QDragEnterEvent fromTheLeft(QPoint(80, 20), both, &files, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(send(fromTheLeft).first);
+    QDragMoveEvent ontoTheFolder(QPoint(120, 20), both, &files, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(send(ontoTheFolder), std::pair(true, Qt::CopyAction));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&strip, &leave);
+
     // A drag of no files is refused at once.
     QMimeData text;
     text.setText(QStringLiteral("words"));

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -240,6 +241,29 @@ TEST_F(X11Popups,
     EXPECT_TRUE(session.waitUntil([&] {
         return user->send("paste CLIPBOARD text/uri-list") == "text " + notes;
     })) << app.errors();
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
+// A folder dragged in from another program as a file manager drags it, entering the strip between the shelf
+// and the folders, where a drop would go nowhere, and sliding on over the folder's chip: the strip follows
+// the whole drag, opens the gap before the folder as the folder comes near and pins it there.
+TEST_F(X11Popups, AFolderSlidAlongTheStripFromWhereNothingTakesItIsPinnedWhereItHovers) {
+    const auto strip = shownGeometry(session, "Wrenfold strip");
+    ASSERT_TRUE(strip);
+    const auto folder = app.home / "Projects";
+    std::filesystem::create_directories(folder);
+    // Past the shelf's chip, which starts the bar 20 inside the window.
+    const int fromX = strip->x + 20 + static_cast<int>(70 * (strip->height - 40) / 54.0);
+    ASSERT_EQ(user->send(at("xdndslide", fromX, folderY) + " " + std::to_string(folderX) + " " +
+                         std::to_string(folderY) + " 12 file://" + folder.string()),
+              "dropped")
+        << app.errors();
+    const auto pinned = [&] {
+        std::ifstream file(app.preferences() / "com.ostrel.wrenfold.v2.json");
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return text.find(R"("pinnedFolderPaths":[")" + folder.string() + R"(",)") != std::string::npos;
+    };
+    EXPECT_TRUE(session.waitUntil(pinned)) << app.errors();
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 

@@ -43,6 +43,9 @@
 //                                yet left or dropped)             -> "yes" | "no"
 //   paste SELECTION TARGET       the selection's value as TARGET (an atom's name), asked at the server's time
 //                                now, its first line           -> "text VALUE" | "none"
+//   xdndslide X0 Y0 X Y STEPS URI  the same drag entering the window at X0 Y0 and moving to X Y in STEPS
+//                                positions, each sent once the last was answered, as a file manager's drag
+//                                follows the pointer; drops once the last position is accepted -> as xdnddrop
 //   grabkey KEYSYM MASK          grabs the key on the root        -> "ok" | "error CODE"
 //   ungrabkey KEYSYM MASK        lets it go                       -> "ok"
 //   tap KEYSYM [MODSYM...]       XTEST: holds the modifier keys, presses and releases the key, lets the
@@ -580,11 +583,9 @@ void selectionNotified(const xcb_selection_notify_event_t& notify) {
     answer("received " + value);
 }
 
-std::string xdndDrop(std::istringstream& in) {
-    int x = 0;
-    int y = 0;
-    std::string uri;
-    in >> x >> y >> uri;
+// `path` holds the drag's positions, the first inside the target.
+std::string xdndDrop(const std::vector<std::pair<int, int>>& path, const std::string& uri) {
+    const auto [x, y] = path.front();
     const xcb_window_t source = selectionWindow();
     const xcb_atom_t selection = atom("XdndSelection");
     const xcb_atom_t uriList = atom("text/uri-list");
@@ -642,9 +643,14 @@ std::string xdndDrop(std::istringstream& in) {
     };
     constexpr std::uint32_t kVersion = 5;
     send("XdndEnter", kVersion << 24, uriList, 0, 0);
-    send("XdndPosition", 0, (static_cast<std::uint32_t>(x) << 16) | static_cast<std::uint32_t>(y), time,
-         atom("XdndActionCopy"));
-    const auto status = await("XdndStatus");
+    std::optional<xcb_client_message_event_t> status;
+    for (const auto& [px, py] : path) {
+        send("XdndPosition", 0, (static_cast<std::uint32_t>(px) << 16) | static_cast<std::uint32_t>(py), time,
+             atom("XdndActionCopy"));
+        status = await("XdndStatus");
+        if (!status)
+            break;
+    }
     if (!status || !(status->data.data32[1] & 1)) {
         send("XdndLeave", 0, 0, 0, 0);
         return "refused";
@@ -789,7 +795,26 @@ bool command(const std::string& line) {
         return true;
     }
     if (verb == "xdnddrop") {
-        answer(xdndDrop(in));
+        int x = 0;
+        int y = 0;
+        std::string uri;
+        in >> x >> y >> uri;
+        answer(xdndDrop({{x, y}}, uri));
+        return true;
+    }
+    if (verb == "xdndslide") {
+        int x0 = 0;
+        int y0 = 0;
+        int x = 0;
+        int y = 0;
+        int steps = 1;
+        std::string uri;
+        in >> x0 >> y0 >> x >> y >> steps >> uri;
+        steps = std::max(steps, 1);
+        std::vector<std::pair<int, int>> path;
+        for (int step = 0; step <= steps; ++step)
+            path.emplace_back(x0 + (x - x0) * step / steps, y0 + (y - y0) * step / steps);
+        answer(xdndDrop(path, uri));
         return true;
     }
     if (verb == "droptarget") {
