@@ -154,7 +154,7 @@ AppDelegate::AppDelegate(Services services)
         eventSounds_ = std::make_unique<platform::DesktopEventSounds>(
             *services_.sound, services_.desktopSettings, services_.displayPreferences);
     const auto trashFinder = std::make_shared<platform::FreedesktopFinderScripting>(
-        services_.paths.homeTrash(), services_.volumes);
+        services_.paths.homeTrash(), services_.volumes, services_.fileManagerItems);
     trashFinder_ = trashFinder;
     trashAndShelf_ = std::make_unique<TrashAndShelfAssembly>(TrashAndShelfAssembly::Services{
         .clock = services_.clock,

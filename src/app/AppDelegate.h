@@ -65,6 +65,7 @@ class EventTaps;
 class FinderScripting;
 class FreePageRelease;
 class UpdateFramework;
+class FileManagerItems;
 class LauncherBadges;
 class Sound;
 class DisplayPreferences;
@@ -203,6 +204,9 @@ public:
         // The badges applications give their launcher entries; without them badges come from the native
         // Vuze, where one runs.
         const platform::LauncherBadges* launcherBadges = nullptr;
+        // The file manager's showing of items, which reveals an item of the Trash; without it the Trash opens
+        // instead.
+        const platform::FileManagerItems* fileManagerItems = nullptr;
         // The desktop's sound theme; without it the taskbar plays no sound.
         platform::Sound* sound = nullptr;
         // The machine's maker and model and the desktop's accessibility display options, for the diagnostics

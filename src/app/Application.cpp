@@ -44,6 +44,7 @@
 #include "platform/host/X11PanelWindowRoles.h"
 #include "platform/host/XdgDataDirectories.h"
 #include "platform/host/dbus/AtspiWindowLocations.h"
+#include "platform/host/dbus/DBusFileManagerItems.h"
 #include "platform/host/dbus/DBusLauncherBadges.h"
 #include "platform/host/dbus/DBusLogindSessionEvents.h"
 #include "platform/host/portal/PortalDesktopAppearance.h"
@@ -278,6 +279,8 @@ std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<pl
     appIcons_ = std::move(hostIcons);
     platform::Logger(*log_, "app").info("[desktop] the X11 session", {});
     launcherBadges_ = platform::DBusLauncherBadges::listen(QDBusConnection::sessionBus(), *log_);
+    fileManagerItems_ =
+        std::make_unique<platform::DBusFileManagerItems>(QDBusConnection::sessionBus(), *log_);
     sessionEvents_ = platform::DBusLogindSessionEvents::listen(
         QDBusConnection::systemBus(), static_cast<std::uint32_t>(QCoreApplication::applicationPid()), *log_);
     if (auto preferences = platform::loadDisplayPreferencesModule(QCoreApplication::applicationDirPath()))
@@ -422,6 +425,7 @@ void Application::launchDelegate(const Desktop& desktop) {
         .mainThreadSchedule = mainThreadSchedule_.get(),
         .programCopies = &desktop.programCopies,
         .launcherBadges = launcherBadges_.get(),
+        .fileManagerItems = fileManagerItems_.get(),
         .sound = sound_.get(),
         .hardwareModel = platform::hardwareModel(),
         .displayPreferences = displayPreferences_.get(),

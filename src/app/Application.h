@@ -60,6 +60,7 @@ namespace x11 {
 class X11Seed;
 }
 class DesktopSettings;
+class DBusFileManagerItems;
 class DBusLauncherBadges;
 class DBusLogindSessionEvents;
 class DisplayPreferences;
@@ -164,6 +165,7 @@ private:
     std::unique_ptr<platform::AppIcons> appIcons_;
     // The badges the session's applications give their launcher entries, on the X11 session's bus.
     std::unique_ptr<platform::DBusLauncherBadges> launcherBadges_;
+    std::unique_ptr<platform::DBusFileManagerItems> fileManagerItems_;
     // Wakes and session switches, from logind on the system bus.
     std::unique_ptr<platform::DBusLogindSessionEvents> sessionEvents_;
     std::unique_ptr<platform::Sound> sound_;

@@ -8,6 +8,7 @@
 #include "platform/ProcessRunner.h"
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "platform/host/MountTableVolumes.h"
+#include "platform/host/dbus/DBusFileManagerItems.h"
 #include "platform/sim/FixedDisplayPreferences.h"
 #include "platform/sim/SimFinderScripting.h"
 #include "platform/ui/OffscreenRenderer.h"
@@ -24,6 +25,7 @@
 #include "strip/StripChip.h"
 #include "strip/VuzeStripView.h"
 #include "support/DelegateDesktopTest.h"
+#include "support/PrivateSessionBus.h"
 #include "trash/GridPopupView.h"
 #include "trash/ShelfStore.h"
 #include "trash/TrashAndShelfAssembly.h"
@@ -32,18 +34,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopeGuard>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace wrenfold {
@@ -426,26 +434,100 @@ TEST_F(AppDelegateTrashTest, openTrashShowsTheFileManagersTrashElseItsItemsFolde
     EXPECT_EQ(fileOpener.opened.front().file, trashFiles());
 }
 
-// Showing an item of the Trash: no file manager here selects it for us, so its Trash opens, the item among
-// the others.
-TEST_F(AppDelegateTrashTest, anItemOfTheTrashShowsInTheFileManagersTrash) {
-    auto& app = startDelegate();
-    app.trashAndShelf().dropOnTrash({makeFile("a.txt").string()});
-    run(1.0);
-    clickChip(app, StripChip::Kind::trash);
-    run(1.0);
-    auto* shown = grid(app);
-    ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(shown->content().cells.front().label, "a.txt");
-    const QPointF at = shown->content().cellFrame(0).center();
-    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, shown->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(shown, &event);
+// The file manager's "show items" service as a desktop has it: it records what it was asked to show and
+// answers, or refuses with an error. It answers from a thread of its own, since the delegate's queues run on
+// the test's thread and wait for the answer.
+class FakeFileManager final : public QDBusVirtualObject {
+public:
+    bool refuses = false;
+
+    std::vector<QStringList> asked() const {
+        std::scoped_lock lock(mutex_);
+        return asked_;
     }
-    run(1.0);
-    EXPECT_FALSE(popups(app).sessions().active());
-    EXPECT_EQ(fileOpener.openedLocations, std::vector<std::string>{"trash:///"});
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.interface() != QStringLiteral("org.freedesktop.FileManager1") ||
+            message.member() != QStringLiteral("ShowItems"))
+            return false;
+        {
+            std::scoped_lock lock(mutex_);
+            asked_.push_back(message.arguments().value(0).toStringList());
+        }
+        connection.send(refuses ? message.createErrorReply(QDBusError::Failed, QStringLiteral("no window"))
+                                : message.createReply());
+        return true;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<QStringList> asked_;
+};
+
+// Showing an item of the Trash: the file manager shows it selected in its Trash where it offers to; where it
+// does not (no service given, none on the bus, or it refuses), its Trash opens, the item among the others.
+TEST_F(AppDelegateTrashTest, anItemOfTheTrashShowsSelectedInTheFileManagersTrashElseTheTrashOpens) {
+    enum class Manager { none, notOnTheBus, shows, refuses };
+    for (const auto manager : {Manager::none, Manager::notOnTheBus, Manager::shows, Manager::refuses}) {
+        SCOPED_TRACE(static_cast<int>(manager));
+        std::unique_ptr<testing::PrivateSessionBus> bus;
+        std::unique_ptr<platform::DBusFileManagerItems> items;
+        FakeFileManager fake;
+        fake.refuses = manager == Manager::refuses;
+        QThread serving;
+        const auto endBus = qScopeGuard([&] {
+            delegate.reset();
+            items.reset();
+            QDBusConnection::disconnectFromBus(QStringLiteral("wrenfold-files"));
+            QDBusConnection::disconnectFromBus(QStringLiteral("file-manager"));
+            serving.quit();
+            serving.wait();
+        });
+        if (manager != Manager::none) {
+            std::string whyNot;
+            bus = testing::PrivateSessionBus::start(whyNot);
+            if (!bus) {
+                GTEST_SKIP() << whyNot;
+            }
+            if (manager != Manager::notOnTheBus) {
+                fake.moveToThread(&serving);
+                serving.start();
+                auto service = QDBusConnection::connectToBus(bus->address(), QStringLiteral("file-manager"));
+                ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+                ASSERT_TRUE(
+                    service.registerVirtualObject(QStringLiteral("/org/freedesktop/FileManager1"), &fake));
+            }
+            items = std::make_unique<platform::DBusFileManagerItems>(
+                QDBusConnection::connectToBus(bus->address(), QStringLiteral("wrenfold-files")),
+                platform.log);
+            fileManagerItems = items.get();
+        }
+        fileOpener.openedLocations.clear();
+        std::filesystem::remove_all(trashFiles().parent_path());
+        auto& app = startDelegate();
+        app.trashAndShelf().dropOnTrash({makeFile("a b.txt").string()});
+        run(1.0);
+        clickChip(app, StripChip::Kind::trash);
+        run(1.0);
+        auto* shown = grid(app);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->content().cells.front().label, "a b.txt");
+        const QPointF at = shown->content().cellFrame(0).center();
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, shown->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(shown, &event);
+        }
+        run(1.0);
+        EXPECT_FALSE(popups(app).sessions().active());
+        const bool offered = manager == Manager::shows || manager == Manager::refuses;
+        EXPECT_EQ(fake.asked(), offered ? std::vector<QStringList>{{QStringLiteral("trash:///a%20b.txt")}}
+                                        : std::vector<QStringList>{});
+        EXPECT_EQ(fileOpener.openedLocations, manager == Manager::shows
+                                                  ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{"trash:///"});
+    }
 }
 
 // The desktop keeps the home's Trash in its data home: the chip, the listing and drops use the same one, and

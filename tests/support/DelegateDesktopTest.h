@@ -50,6 +50,8 @@ struct DelegateDesktopTest : SimDesktopTest {
     const platform::DisplayPreferences* displayPreferences = nullptr;
     // The launcher-entry badges, when a test gives them.
     const platform::LauncherBadges* launcherBadges = nullptr;
+    // The file manager's showing of items, when a test gives it.
+    const platform::FileManagerItems* fileManagerItems = nullptr;
     // The alerts the delegate presented, as "title: message".
     std::vector<std::string> alerts;
     // The questions it asked, and what the user answers.
@@ -150,6 +152,7 @@ struct DelegateDesktopTest : SimDesktopTest {
             .allocatorPages = &allocatorPages,
             .programCopies = &programCopies,
             .launcherBadges = launcherBadges,
+            .fileManagerItems = fileManagerItems,
             .sound = &sound,
             .displayPreferences = displayPreferences,
             .desktopSettings = &desktopSettings,

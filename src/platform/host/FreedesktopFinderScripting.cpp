@@ -1,5 +1,6 @@
 #include "platform/host/FreedesktopFinderScripting.h"
 
+#include "platform/FileManagerItems.h"
 #include "platform/FileNames.h"
 #include "platform/MountedVolumes.h"
 
@@ -115,8 +116,10 @@ std::optional<std::filesystem::path> volumeHolding(const std::filesystem::path& 
 } // namespace
 
 FreedesktopFinderScripting::FreedesktopFinderScripting(std::filesystem::path homeTrash,
-                                                       const MountedVolumes* volumes)
-    : homeTrash_(std::move(homeTrash)), volumes_(volumes), userID_(std::to_string(::getuid())) {}
+                                                       const MountedVolumes* volumes,
+                                                       const FileManagerItems* fileManager)
+    : homeTrash_(std::move(homeTrash)), volumes_(volumes), fileManager_(fileManager),
+      userID_(std::to_string(::getuid())) {}
 
 std::vector<std::filesystem::path> FreedesktopFinderScripting::volumeTrashFolders() const {
     std::vector<std::filesystem::path> folders;
@@ -247,8 +250,18 @@ std::int32_t FreedesktopFinderScripting::openTrash() {
     return appleevent::kProcessNotFound;
 }
 
-std::int32_t FreedesktopFinderScripting::reveal(const std::string&) {
-    return appleevent::kProcessNotFound;
+std::int32_t FreedesktopFinderScripting::reveal(const std::string& path) {
+    // A folder's URL, and so its path, ends in "/".
+    std::filesystem::path item(path);
+    if (item.filename().empty())
+        item = item.parent_path();
+    // The file manager's Trash names the home's items by their names in "files"; a volume's it names its own
+    // way, so those, and everything else, fall back.
+    if (!fileManager_ || item.filename().empty() || item.parent_path() != filesFolder())
+        return appleevent::kProcessNotFound;
+    return fileManager_->showItems({"trash:///" + percentEncodedPath(item.filename())})
+               ? 0
+               : appleevent::kProcessNotFound;
 }
 
 std::int32_t FreedesktopFinderScripting::reopen() {

@@ -9,6 +9,7 @@
 
 namespace wrenfold::platform {
 
+class FileManagerItems;
 class MountedVolumes;
 
 // Finder's Trash requests answered by the freedesktop Trash of one home: its items are the entries of
@@ -22,13 +23,17 @@ class MountedVolumes;
 // copied, and so is an item already inside a Trash (trashed again it would lose the record of where it came
 // from). The Trash is the home's and every mounted volume's together: counted, listed and emptied as one.
 // Items are listed by "file:" URLs encoded byte for byte. There is no Finder to script, activate or open
-// windows with: those requests answer "not running" (-600), and the caller falls back to opening the folder.
+// windows with: those requests answer "not running" (-600), and the caller falls back to opening the folder;
+// only an item of the home's Trash is revealed, by the file manager showing it in its Trash ("trash:///"
+// and the item's name there) where one offers to.
 // Automation needs no consent. Safe from any thread; each call blocks on the file system.
 class FreedesktopFinderScripting final : public FinderScripting {
 public:
-    // `homeTrash`: the home's Trash folder. Without `volumes` only the home's Trash is used.
+    // `homeTrash`: the home's Trash folder. Without `volumes` only the home's Trash is used; without
+    // `fileManager` no item is revealed.
     explicit FreedesktopFinderScripting(std::filesystem::path homeTrash,
-                                        const MountedVolumes* volumes = nullptr);
+                                        const MountedVolumes* volumes = nullptr,
+                                        const FileManagerItems* fileManager = nullptr);
 
     std::filesystem::path trashFolder() const;
     std::filesystem::path filesFolder() const;
@@ -56,6 +61,7 @@ private:
 
     std::filesystem::path homeTrash_;
     const MountedVolumes* volumes_;
+    const FileManagerItems* fileManager_;
     std::string userID_;
 };
 
