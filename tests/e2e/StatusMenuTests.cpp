@@ -206,6 +206,39 @@ TEST_F(StatusMenuOnX, TheSettingsOpenAgainAfterTheirWindowWasClosedOrDestroyed) 
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
+// While the show/hide shortcut's recorder records, it holds the keyboard: a combination another program has
+// grabbed on the root reaches it all the same, and the settings tell it is taken, where the combination used
+// to go to its taker and leave the field at the held modifiers until Escape.
+TEST_F(StatusMenuOnX, TheShortcutRecorderHearsACombinationAnotherProgramHasTaken) {
+    constexpr int kControlAndAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+    ASSERT_EQ(user->send("grabkey " + std::to_string(XK_k) + " " + std::to_string(kControlAndAlt)), "ok");
+    ASSERT_TRUE(start()) << app.errors();
+    ASSERT_TRUE(app.waitFor({"no system tray"})) << app.errors();
+    const auto strip = shownGeometry("Wrenfold strip");
+    ASSERT_TRUE(strip) << app.errors();
+    ASSERT_TRUE(click(strip->x + 20 + 4, strip->y + strip->height / 2, kRightButton));
+    ASSERT_TRUE(becomes(statusMenuShown, true)) << app.errors();
+    ASSERT_EQ(user->send("tap " + std::to_string(XK_comma) + " " + std::to_string(XK_Control_L)), "ok");
+    const auto settings = shownGeometry("General");
+    ASSERT_TRUE(settings) << app.errors();
+    // The recorder: the field at the trailing end of the shortcut's row, the card's fourth.
+    ASSERT_TRUE(click(settings->x + settings->width - 60, settings->y + 266, kLeftButton));
+    // The click may not have started the recording when the first combination comes; one that comes before
+    // goes to its taker and changes nothing, so the combination is typed again until the settings answer.
+    const auto takenTold = [&] {
+        return user->send("tap " + std::to_string(XK_k) + " " + std::to_string(XK_Control_L) + " " +
+                          std::to_string(XK_Alt_L)) == "ok" &&
+               session.waitUntil(
+                   [&] {
+                       app.drain();
+                       return shownNamed(session, "Couldn’t Register the Shortcut");
+                   },
+                   std::chrono::seconds(2));
+    };
+    EXPECT_TRUE(takenTold() || takenTold() || takenTold()) << app.errors();
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
 // A panel of another desktop with only a system tray (XEmbed), along the top of the screen, on a background
 // of `colour` ("#rrggbb").
 class TrayPanel {
