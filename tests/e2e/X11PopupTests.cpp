@@ -118,12 +118,81 @@ protected:
         compositor.waitForFinished(5000);
     }
 
+    // A file manager's window that takes drops (it stamps its requests for a drag's data with its own clock,
+    // far ahead of the server's), the first cell of the folder's pop-up dragged to it, another program's file
+    // dropped on the folder's chip, and the cell dragged to the window again.
+    void dragOutTwiceToAFileManager() {
+        // The file manager's window: 400 by 300 at (100, 100), outside the window manager.
+        const auto opened = user->send("droptarget Files Files");
+        ASSERT_TRUE(opened && opened->starts_with("window ")) << opened.value_or("no answer");
+        const auto files = static_cast<xcb_window_t>(std::stoul(opened->substr(7)));
+        ASSERT_TRUE(session.waitUntil([&] { return session.isViewable(files); }));
+        const int filesX = 300;
+        const int filesY = 250;
+        ASSERT_EQ(user->send(at("click", folderX, folderY) + " 1"), "ok");
+        const auto popup = shownGeometry(session, "Wrenfold pop-up");
+        ASSERT_TRUE(popup) << app.errors();
+        // Faded in: its window's opacity is whole.
+        ASSERT_TRUE(session.waitUntil([&] {
+            return std::ranges::any_of(session.windowsNamed("Wrenfold pop-up"), [&](xcb_window_t window) {
+                return session.isViewable(window) && session.cardinals(window, "_NET_WM_WINDOW_OPACITY") ==
+                                                         std::vector<std::uint32_t>{0xFFFFFFFFu};
+            });
+        })) << app.errors();
+        // The grid's first cell ("notes.txt"): the plate stands 40 inside the window, the chrome's title row
+        // above the cells.
+        dragCellX = popup->x + 40 + 64;
+        dragCellY = popup->y + 40 + 36 + 50;
+        notesUri = "file://" + (app.home / "Downloads/notes.txt").string();
+        // The cell dragged to the file manager's window, pressed, moved in steps and let go there; the drag's
+        // selection is owned while it goes on.
+        const auto dragOut = [&] {
+            ASSERT_EQ(user->send(at("move", dragCellX, dragCellY)), "ok");
+            ASSERT_EQ(user->send("press 1"), "ok");
+            for (int step = 1; step <= 8; ++step)
+                ASSERT_EQ(user->send(at("move", dragCellX + (filesX - dragCellX) * step / 8,
+                                        dragCellY + (filesY - dragCellY) * step / 8)),
+                          "ok");
+            EXPECT_TRUE(session.waitUntil([&] {
+                return selectionOwner(session, "XdndSelection") != XCB_NONE;
+            })) << app.errors();
+            ASSERT_EQ(user->send(at("move", filesX + 1, filesY)), "ok");
+            // Let go once the window has taken the drag over it.
+            ASSERT_TRUE(
+                session.waitUntil([&] { return user->send("hovered " + std::to_string(files)) == "yes"; }));
+            ASSERT_EQ(user->send("release 1"), "ok");
+            EXPECT_EQ(user->readLine(), "received " + notesUri) << app.errors();
+        };
+        dragOut();
+        // The taskbar's X time is walked back to the server's a moment after the window's last request.
+        app.drain();
+        const auto mark = app.err.size();
+        ASSERT_TRUE(session.waitUntil([&] {
+            app.drain();
+            return app.err.indexOf("walked back", mark) >= 0;
+        })) << app.errors();
+        // Another program's file dropped on the folder's chip (the open pop-up's window reaches over it),
+        // which takes it into the folder; the program then gives the drag's selection up.
+        const auto elsewhere = app.home / "elsewhere.txt";
+        std::ofstream(elsewhere) << "x";
+        ASSERT_EQ(user->send(at("xdnddrop", folderX, folderY) + " file://" + elsewhere.string()), "dropped")
+            << app.errors();
+        EXPECT_TRUE(session.waitUntil([&] {
+            return std::filesystem::exists(app.home / "Downloads/elsewhere.txt");
+        })) << app.errors();
+        dragOut();
+    }
+
     XvfbOpenboxSession session;
     QProcess compositor;
     WrenfoldProcess app;
     std::optional<X11TestClient> user;
     int folderX = 0;
     int folderY = 0;
+    // The pop-up's first cell ("notes.txt") and its address, once dragged out.
+    int dragCellX = 0;
+    int dragCellY = 0;
+    std::string notesUri;
 };
 
 // Another program's file dropped on the folder chip leaves the taskbar taking selections: a drag out of the
@@ -158,74 +227,33 @@ TEST_F(X11Popups, ADragOutOfAPopUpOwnsItsSelectionAfterAnotherProgramsDropOnTheS
 // A file manager's window that the user drags files to and from: it stamps its requests for a drag's data
 // with its own clock, far ahead of the server's. The taskbar still takes its selections afterwards: a drag
 // out of the folder's pop-up owns the drag's selection after another program's drop on the strip left it
+// without an owner, and the file manager receives the item again.
+// Off for now: it passes with the claimed-times filter and fails without it (the second drag owns no
+// XdndSelection, the window receives nothing), but about one run in ten the second drag still fails: either
+// it owns no XdndSelection, or it owns it and the window is never told of the drag over it.
+TEST_F(X11Popups, DISABLED_DragsOutTakeTheirSelectionAfterAFileManagerStampedItsRequestsWithItsOwnClock) {
+    dragOutTwiceToAFileManager();
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
+// A file manager's window that the user drags files to and from: it stamps its requests for a drag's data
+// with its own clock, far ahead of the server's. The taskbar still takes its selections afterwards: a drag
+// out of the folder's pop-up owns the drag's selection after another program's drop on the strip left it
 // without an owner, and Copy and Copy Path put the item on the clipboard, where another program reads it.
-// Off for now: against the test client's window the second drag out does not yet own its selection, while
-// the same steps with pcmanfm's window pass by hand.
+// Off for now: besides the drags' flakiness (above), the item's menu in the pop-up takes none of the
+// test's input. It shows its rows where the offsets below point (seen on a screen grab), yet a pointer
+// resting on a row never highlights it, and Down keys move the highlight only a while after the menu maps
+// (the first is lost), so neither a click nor the keyboard chooses Copy or Copy Path here yet.
 TEST_F(X11Popups,
        DISABLED_DragsOutAndCopiesTakeTheirSelectionsAfterAFileManagerStampedItsRequestsWithItsOwnClock) {
-    // The file manager's window: 400 by 300 at (100, 100), outside the window manager.
-    const auto opened = user->send("droptarget Files Files");
-    ASSERT_TRUE(opened && opened->starts_with("window ")) << opened.value_or("no answer");
-    const auto files = static_cast<xcb_window_t>(std::stoul(opened->substr(7)));
-    ASSERT_TRUE(session.waitUntil([&] { return session.isViewable(files); }));
-    const int filesX = 300;
-    const int filesY = 250;
-    ASSERT_EQ(user->send(at("click", folderX, folderY) + " 1"), "ok");
-    const auto popup = shownGeometry(session, "Wrenfold pop-up");
-    ASSERT_TRUE(popup) << app.errors();
-    // Faded in: its window's opacity is whole.
-    ASSERT_TRUE(session.waitUntil([&] {
-        return std::ranges::any_of(session.windowsNamed("Wrenfold pop-up"), [&](xcb_window_t window) {
-            return session.isViewable(window) && session.cardinals(window, "_NET_WM_WINDOW_OPACITY") ==
-                                                     std::vector<std::uint32_t>{0xFFFFFFFFu};
-        });
-    })) << app.errors();
-    // The grid's first cell ("notes.txt"): the plate stands 40 inside the window, the chrome's title row
-    // above the cells.
-    const int cellX = popup->x + 40 + 64;
-    const int cellY = popup->y + 40 + 36 + 50;
-    const std::string notes = "file://" + (app.home / "Downloads/notes.txt").string();
-    // The cell dragged to the file manager's window, pressed, moved in steps and let go there; the drag's
-    // selection is owned while it goes on.
-    const auto dragOut = [&] {
-        ASSERT_EQ(user->send(at("move", cellX, cellY)), "ok");
-        ASSERT_EQ(user->send("press 1"), "ok");
-        for (int step = 1; step <= 8; ++step)
-            ASSERT_EQ(user->send(at("move", cellX + (filesX - cellX) * step / 8,
-                                    cellY + (filesY - cellY) * step / 8)),
-                      "ok");
-        EXPECT_TRUE(session.waitUntil([&] { return selectionOwner(session, "XdndSelection") != XCB_NONE; }))
-            << app.errors();
-        ASSERT_EQ(user->send(at("move", filesX + 1, filesY)), "ok");
-        // Let go once the window has taken the drag over it.
-        ASSERT_TRUE(
-            session.waitUntil([&] { return user->send("hovered " + std::to_string(files)) == "yes"; }));
-        ASSERT_EQ(user->send("release 1"), "ok");
-        EXPECT_EQ(user->readLine(), "received " + notes) << app.errors();
-    };
-    dragOut();
-    // The taskbar's X time is walked back to the server's a moment after the window's last request.
-    app.drain();
-    const auto mark = app.err.size();
-    ASSERT_TRUE(session.waitUntil([&] {
-        app.drain();
-        return app.err.indexOf("walked back", mark) >= 0;
-    })) << app.errors();
-    // Another program's file dropped on the folder's chip (the open pop-up's window reaches over it), which
-    // takes it into the folder; the program then gives the drag's selection up.
-    const auto elsewhere = app.home / "elsewhere.txt";
-    std::ofstream(elsewhere) << "x";
-    ASSERT_EQ(user->send(at("xdnddrop", folderX, folderY) + " file://" + elsewhere.string()), "dropped")
-        << app.errors();
-    EXPECT_TRUE(session.waitUntil([&] {
-        return std::filesystem::exists(app.home / "Downloads/elsewhere.txt");
-    })) << app.errors();
-    dragOut();
+    dragOutTwiceToAFileManager();
+    if (HasFatalFailure())
+        return;
 
     // The cell's menu, an item chosen by its row: Open, Open With, Show in …, a separator, Copy (78 below the
     // menu's top), Copy Path (100 below).
     const auto choose = [&](int row) {
-        ASSERT_EQ(user->send(at("click", cellX, cellY) + " 1 3"), "ok");
+        ASSERT_EQ(user->send(at("click", dragCellX, dragCellY) + " 1 3"), "ok");
         std::optional<XvfbOpenboxSession::Geometry> menu;
         ASSERT_TRUE(session.waitUntil([&] { return (menu = shownMenu(session)).has_value(); }))
             << app.errors();
@@ -239,7 +267,7 @@ TEST_F(X11Popups,
     })) << app.errors();
     choose(78);
     EXPECT_TRUE(session.waitUntil([&] {
-        return user->send("paste CLIPBOARD text/uri-list") == "text " + notes;
+        return user->send("paste CLIPBOARD text/uri-list") == "text " + notesUri;
     })) << app.errors();
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
