@@ -171,8 +171,13 @@ protected:
             app.drain();
             return app.err.indexOf("walked back", mark) >= 0;
         })) << app.errors();
-        // Another program's file dropped on the folder's chip (the open pop-up's window reaches over it),
-        // which takes it into the folder; the program then gives the drag's selection up.
+        dropAnotherProgramsFileOnTheFolder();
+        dragOut();
+    }
+
+    // Another program's file dropped on the folder's chip (the open pop-up's window reaches over it), which
+    // takes it into the folder; the program then gives the drag's selection up.
+    void dropAnotherProgramsFileOnTheFolder() {
         const auto elsewhere = app.home / "elsewhere.txt";
         std::ofstream(elsewhere) << "x";
         ASSERT_EQ(user->send(at("xdnddrop", folderX, folderY) + " file://" + elsewhere.string()), "dropped")
@@ -180,7 +185,6 @@ protected:
         EXPECT_TRUE(session.waitUntil([&] {
             return std::filesystem::exists(app.home / "Downloads/elsewhere.txt");
         })) << app.errors();
-        dragOut();
     }
 
     XvfbOpenboxSession session;
@@ -204,15 +208,7 @@ TEST_F(X11Popups, ADragOutOfAPopUpOwnsItsSelectionAfterAnotherProgramsDropOnTheS
     // The grid's first cell: the plate stands 40 inside the window, the chrome's title row above the cells.
     const int cellX = popup->x + 40 + 64;
     const int cellY = popup->y + 40 + 36 + 50;
-    // Another program's file dropped on the folder's chip (the open pop-up's window reaches over it), which
-    // takes it into the folder; the program then gives the drag's selection up.
-    const auto elsewhere = app.home / "elsewhere.txt";
-    std::ofstream(elsewhere) << "x";
-    ASSERT_EQ(user->send(at("xdnddrop", folderX, folderY) + " file://" + elsewhere.string()), "dropped")
-        << app.errors();
-    EXPECT_TRUE(session.waitUntil([&] {
-        return std::filesystem::exists(app.home / "Downloads/elsewhere.txt");
-    })) << app.errors();
+    dropAnotherProgramsFileOnTheFolder();
     ASSERT_EQ(user->send(at("move", cellX, cellY)), "ok");
     ASSERT_EQ(user->send("press 1"), "ok");
     for (int step = 1; step <= 4; ++step)
