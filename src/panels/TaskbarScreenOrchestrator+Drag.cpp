@@ -43,20 +43,30 @@ void TaskbarScreenOrchestrator::makeDragController() {
 void TaskbarScreenOrchestrator::followDragStartAndEnd() {
     const auto& payload = dragController_->draggingPayload();
     const bool dragging = payload.has_value();
+    // A drag that ends while its chip is a drawer member was dropped into the open drawer: the release clears
+    // the conversion with the drag, so it is noted while the drag runs.
+    if (dragging && dragStartOrder_) {
+        const auto& conversion = dragController_->conversion();
+        dragStartOrder_->intoDrawer =
+            conversion && std::holds_alternative<DragController::StripToDrawer>(*conversion);
+    }
     if (dragging == dragInhibitsAutoHide_)
         return;
     dragInhibitsAutoHide_ = dragging;
     for (auto& unit : units_)
         unit.coordinator->setAutoHideInhibitor(EdgeAutoHideInhibitor::dragging, dragging);
-    if (!dragging)
+    if (!dragging) {
+        if (dragStartOrder_ && dragStartOrder_->intoDrawer)
+            returnStashedChip();
         return;
+    }
     dragStartOrder_.reset();
     if (payload->source == DragSource::strip && services_.stripOrderStore)
         dragStartOrder_ = DragStartOrder{payload->id, services_.stripOrderStore->liveOrder()};
 }
 
-// The chip passed others on its way to the capsule, each pass moving it in the live order and the kept
-// applications' order: none of that was meant, so the user's order stays as the drag found it.
+// The chip passed others on its way to the capsule or the open drawer, each pass moving it in the live order
+// and the kept applications' order: none of that was meant, so the user's order stays as the drag found it.
 void TaskbarScreenOrchestrator::returnStashedChip() {
     const auto start = std::exchange(dragStartOrder_, std::nullopt);
     StripOrderStore* order = services_.stripOrderStore;

@@ -118,7 +118,8 @@ private:
     // A drag in progress keeps every unit shown under edge auto-hide, as an open drawer or menu does; a strip
     // chip's drag notes the strip order it began with.
     void followDragStartAndEnd();
-    // A chip stashed through the capsule goes back to the place its drag found it at.
+    // A chip stashed through the capsule or dropped into the open drawer goes back to the place its drag
+    // found it at.
     void returnStashedChip();
     // Remembers the displays' identities and frames; true when they differ from those remembered before.
     bool takeDisplayFrames();
@@ -150,6 +151,8 @@ private:
     struct DragStartOrder {
         std::string chipID;
         std::vector<std::string> order;
+        // The chip is a drawer member while it hovers the open drawer.
+        bool intoDrawer = false;
     };
     std::optional<DragStartOrder> dragStartOrder_;
     std::vector<std::pair<std::optional<std::string>, platform::Rect>> displayFrames_;

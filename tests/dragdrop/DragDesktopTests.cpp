@@ -122,6 +122,25 @@ struct DragDesktopTest : DelegateDesktopTest {
         run(0.5);
         return app;
     }
+    // Three kept applications, each with a window on the strip.
+    const std::vector<std::string> keptWindows{"com.example.editor", "com.example.browser",
+                                               "com.example.mail"};
+    AppDelegate& startWithKeptWindows() {
+        for (const auto& id : keptWindows)
+            open(launch(id), id.substr(12));
+        auto& app = startDelegate();
+        for (const auto& id : keptWindows)
+            app.keptAppStore().add(id);
+        run(1.0);
+        return app;
+    }
+    std::vector<std::string> savedStripOrder() {
+        std::vector<std::string> ids;
+        for (const auto& value :
+             platform.defaults.arrayForKey("stripLiveOrder").value_or(platform::PropertyArray{}))
+            ids.push_back(value.getIf<std::string>() ? *value.getIf<std::string>() : "");
+        return ids;
+    }
     // Presses the application's drawer cell and lifts it; answers the strip's first chip on screen.
     platform::Rect liftDrawerCell(DrawerView& drawer, const std::string& bundleID) {
         const auto cell = cellOnScreen(drawer, bundleID);
@@ -361,27 +380,14 @@ TEST_F(DragDesktopTest, AChipDroppedOnTheCapsuleIsKeptInTheDrawerAtItsFront) {
 // A kept application's chip carried along the strip to the capsule passes the other kept applications' chips
 // on its way; stashed, it leaves the kept applications' order (and the strip's saved one) as it found them.
 TEST_F(DragDesktopTest, AChipStashedThroughTheCapsuleLeavesTheKeptOrderAsItWas) {
-    const std::vector<std::string> kept{"com.example.editor", "com.example.browser", "com.example.mail"};
-    for (const auto& id : kept)
-        open(launch(id), id.substr(12));
-    auto& app = startDelegate();
-    for (const auto& id : kept)
-        app.keptAppStore().add(id);
-    run(1.0);
+    auto& app = startWithKeptWindows();
     const auto& order = app.stripOrderStore();
     // The file manager kept at the first start comes first.
     const auto before = order.stableKeptAppOrder();
-    ASSERT_EQ(std::vector<std::string>(before.end() - 3, before.end()), kept);
+    ASSERT_EQ(std::vector<std::string>(before.end() - 3, before.end()), keptWindows);
     const auto windows = windowChipIDs();
     ASSERT_EQ(windows.size(), 3U);
-    const auto savedOrder = [this] {
-        std::vector<std::string> ids;
-        for (const auto& value :
-             platform.defaults.arrayForKey("stripLiveOrder").value_or(platform::PropertyArray{}))
-            ids.push_back(value.getIf<std::string>() ? *value.getIf<std::string>() : "");
-        return ids;
-    };
-    const auto saved = savedOrder();
+    const auto saved = savedStripOrder();
     const auto chip = chipOnScreen(windows.front());
     const auto capsule = unit().capsulePanel()->frame().insetBy(20, 20);
 
@@ -391,7 +397,44 @@ TEST_F(DragDesktopTest, AChipStashedThroughTheCapsuleLeavesTheKeptOrderAsItWas) 
     run(1.0);
     EXPECT_EQ(app.drawerStore().bundleIDs(), std::vector<std::string>{"com.example.editor"});
     EXPECT_EQ(order.stableKeptAppOrder(), before);
-    EXPECT_EQ(savedOrder(), saved);
+    EXPECT_EQ(savedStripOrder(), saved);
+}
+
+// The same chip carried along the strip and up into the open drawer joins the drawer there; the places it
+// took passing the other chips on its way are no more meant than on the way to the capsule.
+TEST_F(DragDesktopTest, AChipDroppedIntoTheOpenDrawerLeavesTheKeptOrderAsItWas) {
+    auto& app = startWithKeptWindows();
+    const auto& order = app.stripOrderStore();
+    const auto before = order.stableKeptAppOrder();
+    const auto windows = windowChipIDs();
+    ASSERT_EQ(windows.size(), 3U);
+    const auto saved = savedStripOrder();
+    const auto chip = chipOnScreen(windows.front());
+    const auto last = chipOnScreen(windows.back());
+    openDrawer();
+    const auto plate = unit().drawerPanel()->frame().insetBy(40, 40);
+
+    strip().pointerMoved(onStrip({chip.midX(), chip.midY()}));
+    strip().pointerPressed(onStrip({chip.midX(), chip.midY()}));
+    // Past the other chips along the strip, then up onto the plate.
+    for (int step = 1; step <= 10; ++step) {
+        strip().pointerMoved(
+            onStrip({chip.midX() + (last.maxX() + 4 - chip.midX()) * step / 10, chip.midY()}));
+        run(0.02);
+    }
+    ASSERT_NE(windowChipIDs().front(), windows.front());
+    for (int step = 1; step <= 10; ++step) {
+        strip().pointerMoved(onStrip({last.maxX() + 4 + (plate.midX() - last.maxX() - 4) * step / 10,
+                                      chip.midY() + (plate.midY() - chip.midY()) * step / 10}));
+        run(0.02);
+    }
+    ASSERT_TRUE(drag().conversion());
+    strip().pointerReleased(onStrip({plate.midX(), plate.midY()}));
+    run(1.0);
+    EXPECT_EQ(app.drawerStore().bundleIDs(), std::vector<std::string>{"com.example.editor"});
+    EXPECT_TRUE(app.keptAppStore().contains("com.example.editor"));
+    EXPECT_EQ(order.stableKeptAppOrder(), before);
+    EXPECT_EQ(savedStripOrder(), saved);
 }
 
 // A chip dragged over the capsule makes it grow and glow and stops its paging; after the chip was stashed
