@@ -106,14 +106,14 @@ void StripRowPresenter::layOut(std::optional<double> hostedBarWidth) {
             rowWidths_[found->second].second += box - chip.window->labelBoxWidth;
     });
     layout_.assign(rowWidths_, metrics);
-    if (const auto frozen = services_.drops.state().frozenStripWidth()) {
-        // held while something from outside hovers the strip
-        layout_.barSize.width = *frozen;
-        layout_.contentWidth = *frozen;
-    }
-    // Hosted in a panel narrower than the row, the row scrolls inside the bar the panel gives.
-    if (hostedBarWidth) {
-        layout_.scroll(*hostedBarWidth, scrollOriginX_, pinnedZoneStart(chips));
+    // Hosted in a panel narrower than the row, the row scrolls inside the bar the panel gives. The bar's
+    // width is held while something from outside hovers the strip: a gap opened for it is taken from the
+    // chips that scroll, and the folders and the Trash stay at the bar's end.
+    std::optional<double> barWidth = hostedBarWidth;
+    if (const auto& frozen = services_.drops.state().frozenStripWidth())
+        barWidth = std::min(barWidth.value_or(*frozen), *frozen);
+    if (barWidth) {
+        layout_.scroll(*barWidth, scrollOriginX_, pinnedZoneStart(chips));
         scrollOriginX_ = std::clamp(scrollOriginX_, 0.0, layout_.scrollRange());
     } else {
         scrollOriginX_ = 0;
@@ -151,7 +151,8 @@ void StripRowPresenter::layOut(std::optional<double> hostedBarWidth) {
 }
 
 QSize StripRowPresenter::naturalSize() const {
-    return {static_cast<int>(std::ceil(layout_.contentWidth + 2 * kMargin)),
+    const double width = services_.drops.state().frozenStripWidth().value_or(layout_.contentWidth);
+    return {static_cast<int>(std::ceil(width + 2 * kMargin)),
             static_cast<int>(std::ceil(layout_.barSize.height + 2 * kMargin))};
 }
 

@@ -620,6 +620,50 @@ TEST_F(FolderDragDesktopTest, AFolderFromOutsideIsPinnedWhereItHoversAmongTheFol
               (std::vector<std::string>{"entered", "updated", "updated", "updated", "updated", "exited"}));
 }
 
+// The strip keeps its width while something from outside hovers it: the gap opened among the folders is taken
+// from the chips before the folders, and the folders and the Trash stay inside the bar, where a drop on the
+// Trash still lands.
+TEST_F(FolderDragDesktopTest, TheTrashStaysInTheBarWhileAFolderGapIsOpen) {
+    QWidget* canvas = nullptr;
+    for (auto* child : strip().findChildren<QWidget*>())
+        if (child->acceptDrops())
+            canvas = child;
+    ASSERT_NE(canvas, nullptr);
+    const auto gamma = platform.home.path() / "Gamma";
+    std::filesystem::create_directory(gamma);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(gamma.string()))});
+    pointer.setButtonDown(true);
+    const double barWidth = strip().frames().stripRootScreenRect.width();
+    const auto trash = strip().frames().trashFrame;
+    ASSERT_LE(trash.maxX(), barWidth);
+
+    const auto last = strip().frames().folderChipFrames.at("folder-" + beta);
+    const QPoint at(int(last.maxX() - last.width() * 0.1), int(last.midY()));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    run(0.5);
+    ASSERT_TRUE(strip().externalDropState().ghost());
+    EXPECT_EQ(strip().frames().stripRootScreenRect.width(), barWidth);
+    const auto open = strip().frames().trashFrame;
+    EXPECT_LE(open.maxX(), barWidth);
+    EXPECT_DOUBLE_EQ(open.maxX(), trash.maxX());
+    // The gap took its room from the chips before the folders: beta, before it, moved left.
+    EXPECT_LT(strip().frames().folderChipFrames.at("folder-" + beta).maxX(), last.maxX());
+
+    QDragMoveEvent onTrash(QPoint(int(open.midX()), int(open.midY())), Qt::CopyAction, &data, Qt::LeftButton,
+                           Qt::NoModifier);
+    QApplication::sendEvent(canvas, &onTrash);
+    run(0.1);
+    ASSERT_TRUE(strip().externalDropState().target());
+    EXPECT_EQ(*strip().externalDropState().target(), StripDropRouting::Target{StripDropRouting::Trash{}});
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(canvas, &leave);
+    run(0.5);
+}
+
 TEST_F(FolderDragDesktopTest, AFolderChipDraggedAlongItsZoneTakesItsNewPlaceAndTheOrderIsKept) {
     const auto from = folderOnScreen(alpha);
     const auto to = folderOnScreen(beta);

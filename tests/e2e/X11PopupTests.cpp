@@ -269,16 +269,21 @@ TEST_F(X11Popups,
 }
 
 // A folder dragged in from another program as a file manager drags it, entering the strip between the shelf
-// and the folders, where a drop would go nowhere, and sliding on over the folder's chip: the strip follows
-// the whole drag, opens the gap before the folder as the folder comes near and pins it there.
+// and the folders, where a drop would go nowhere, and sliding on onto the left quarter of the folder's chip:
+// the strip follows the whole drag, opens the gap before the folder as the folder comes near and pins it
+// there. The strip keeps its width meanwhile, so the gap takes its room from the chips before it and the
+// folder stays under the pointer.
 TEST_F(X11Popups, AFolderSlidAlongTheStripFromWhereNothingTakesItIsPinnedWhereItHovers) {
     const auto strip = shownGeometry(session, "Wrenfold strip");
     ASSERT_TRUE(strip);
     const auto folder = app.home / "Projects";
     std::filesystem::create_directories(folder);
+    const double scale = (strip->height - 40) / 54.0;
     // Past the shelf's chip, which starts the bar 20 inside the window.
-    const int fromX = strip->x + 20 + static_cast<int>(70 * (strip->height - 40) / 54.0);
-    ASSERT_EQ(user->send(at("xdndslide", fromX, folderY) + " " + std::to_string(folderX) + " " +
+    const int fromX = strip->x + 20 + static_cast<int>(70 * scale);
+    // The folder's chip, 40 wide at the bar's scale, ends the row 7 inside the bar's end.
+    const int toX = strip->x + strip->width - 20 - static_cast<int>(47 * scale) + static_cast<int>(5 * scale);
+    ASSERT_EQ(user->send(at("xdndslide", fromX, folderY) + " " + std::to_string(toX) + " " +
                          std::to_string(folderY) + " 12 file://" + folder.string()),
               "dropped")
         << app.errors();
