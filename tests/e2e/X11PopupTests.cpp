@@ -296,6 +296,50 @@ TEST_F(X11Popups, AFolderSlidAlongTheStripFromWhereNothingTakesItIsPinnedWhereIt
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
+// Applications dragged in from another program as a file manager drags them, each entering at the edge of its
+// target and sliding on: one onto the drawer's capsule, the other into the open drawer over its first cell.
+// Both targets follow the whole drag and the applications join the drawer.
+TEST_F(X11Popups, ApplicationsSlidOntoTheCapsuleAndIntoTheOpenDrawerJoinIt) {
+    const auto entries = app.home / ".local/share/applications";
+    std::filesystem::create_directories(entries);
+    for (const char* name : {"alpha", "beta"})
+        std::ofstream(entries / (std::string(name) + ".desktop"))
+            << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=true\n";
+    const auto uri = [&](const char* name) { return " file://" + (entries / name).string(); };
+    const auto drawerHolds = [&](const std::string& members) {
+        return session.waitUntil([&] {
+            std::ifstream file(app.preferences() / "com.ostrel.wrenfold.v2.json");
+            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            return text.find(R"("drawerBundleIDs":[)" + members + "]") != std::string::npos;
+        });
+    };
+    // The capsule's plate stands 20 inside its window, as the strip's bar does.
+    const auto capsule = shownGeometry(session, "Wrenfold capsule");
+    ASSERT_TRUE(capsule);
+    const int side = capsule->height - 40;
+    const int capsuleY = capsule->y + capsule->height / 2;
+    ASSERT_EQ(user->send(at("xdndslide", capsule->x + 21, capsuleY) + " " +
+                         std::to_string(capsule->x + capsule->width / 2) + " " + std::to_string(capsuleY) +
+                         " 8" + uri("alpha.desktop")),
+              "dropped")
+        << app.errors();
+    EXPECT_TRUE(drawerHolds(R"("alpha")")) << app.errors();
+
+    // The capsule's last quarter holds no application: a click there opens the drawer.
+    ASSERT_EQ(user->send(at("click", capsule->x + 20 + side * 7 / 8, capsule->y + 20 + side * 7 / 8) + " 1"),
+              "ok");
+    const auto drawer = shownGeometry(session, "Wrenfold drawer");
+    ASSERT_TRUE(drawer) << app.errors();
+    // The plate stands 40 inside the drawer's window; its cells start below the header.
+    ASSERT_EQ(user->send(at("xdndslide", drawer->x + 41, drawer->y + 80) + " " +
+                         std::to_string(drawer->x + 70) + " " + std::to_string(drawer->y + 160) + " 8" +
+                         uri("beta.desktop")),
+              "dropped")
+        << app.errors();
+    EXPECT_TRUE(drawerHolds(R"("alpha","beta")")) << app.errors();
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
 // The pop-up's window reaches past its plate, over the chips: a click on its own chip there reaches the chip,
 // which closes it.
 TEST_F(X11Popups, AClickOnThePopUpsOwnChipClosesIt) {
