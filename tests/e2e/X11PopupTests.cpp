@@ -50,26 +50,6 @@ xcb_window_t selectionOwner(XvfbOpenboxSession& session, const std::string& sele
     return owner;
 }
 
-// The program's menu shown now, if one is: a mapped window of the root typed as a pop-up menu.
-std::optional<XvfbOpenboxSession::Geometry> shownMenu(XvfbOpenboxSession& session) {
-    xcb_connection_t* connection = session.connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t menuType = session.atom("_NET_WM_WINDOW_TYPE_POPUP_MENU");
-    auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
-    std::optional<XvfbOpenboxSession::Geometry> shown;
-    for (int i = 0; tree && !shown && i < xcb_query_tree_children_length(tree); ++i) {
-        const xcb_window_t window = xcb_query_tree_children(tree)[i];
-        const auto types = session.cardinals(window, "_NET_WM_WINDOW_TYPE");
-        const auto frame = session.rootGeometry(window);
-        // The toolkit keeps a mapped window of a pixel of that type besides.
-        if (session.isViewable(window) && std::ranges::find(types, menuType) != types.end() && frame &&
-            frame->width > 1)
-            shown = frame;
-    }
-    std::free(tree);
-    return shown;
-}
-
 std::string at(const char* verb, int x, int y) {
     return std::string(verb) + " " + std::to_string(x) + " " + std::to_string(y);
 }
@@ -118,19 +98,11 @@ protected:
         compositor.waitForFinished(5000);
     }
 
-    // A file manager's window that takes drops (it stamps its requests for a drag's data with its own clock,
-    // far ahead of the server's), the first cell of the folder's pop-up dragged to it, another program's file
-    // dropped on the folder's chip, and the cell dragged to the window again.
-    void dragOutTwiceToAFileManager() {
-        // The file manager's window: 400 by 300 at (100, 100), outside the window manager.
-        const auto opened = user->send("droptarget Files Files");
-        ASSERT_TRUE(opened && opened->starts_with("window ")) << opened.value_or("no answer");
-        const auto files = static_cast<xcb_window_t>(std::stoul(opened->substr(7)));
-        ASSERT_TRUE(session.waitUntil([&] { return session.isViewable(files); }));
-        const int filesX = 300;
-        const int filesY = 250;
+    // The folder's pop-up opened by a click on its chip, and its first cell: the plate stands 40 inside the
+    // window, the chrome's title row above the cells.
+    void openPopup() {
         ASSERT_EQ(user->send(at("click", folderX, folderY) + " 1"), "ok");
-        const auto popup = shownGeometry(session, "Wrenfold pop-up");
+        popup = shownGeometry(session, "Wrenfold pop-up");
         ASSERT_TRUE(popup) << app.errors();
         // Faded in: its window's opacity is whole.
         ASSERT_TRUE(session.waitUntil([&] {
@@ -139,52 +111,84 @@ protected:
                                                          std::vector<std::uint32_t>{0xFFFFFFFFu};
             });
         })) << app.errors();
-        // The grid's first cell ("notes.txt"): the plate stands 40 inside the window, the chrome's title row
-        // above the cells.
-        dragCellX = popup->x + 40 + 64;
-        dragCellY = popup->y + 40 + 36 + 50;
-        notesUri = "file://" + (app.home / "Downloads/notes.txt").string();
+        findFirstCell();
+    }
+
+    void findFirstCell() {
+        cellX = popup->x + 40 + 64;
+        cellY = popup->y + 40 + 36 + 50;
+    }
+
+    // A file manager's window that takes drops (it stamps its requests for a drag's data with its own clock,
+    // far ahead of the server's), the first cell of the folder's pop-up ("notes.txt") dragged to it, another
+    // program's file dropped on the folder's chip, and the first cell (now that file) dragged to the window.
+    void dragOutTwiceToAFileManager() {
+        // The file manager's window: 400 by 300 at (100, 100), outside the window manager.
+        const auto opened = user->send("droptarget Files Files");
+        ASSERT_TRUE(opened && opened->starts_with("window ")) << opened.value_or("no answer");
+        const auto files = static_cast<xcb_window_t>(std::stoul(opened->substr(7)));
+        ASSERT_TRUE(session.waitUntil([&] { return session.isViewable(files); }));
+        const int filesX = 300;
+        const int filesY = 250;
+        openPopup();
+        if (HasFatalFailure())
+            return;
         // The cell dragged to the file manager's window, pressed, moved in steps and let go there; the drag's
         // selection is owned while it goes on.
-        const auto dragOut = [&] {
-            ASSERT_EQ(user->send(at("move", dragCellX, dragCellY)), "ok");
+        const auto dragOut = [&](const std::filesystem::path& item) {
+            ASSERT_EQ(user->send(at("move", cellX, cellY)), "ok");
             ASSERT_EQ(user->send("press 1"), "ok");
             for (int step = 1; step <= 8; ++step)
-                ASSERT_EQ(user->send(at("move", dragCellX + (filesX - dragCellX) * step / 8,
-                                        dragCellY + (filesY - dragCellY) * step / 8)),
+                ASSERT_EQ(user->send(at("move", cellX + (filesX - cellX) * step / 8,
+                                        cellY + (filesY - cellY) * step / 8)),
                           "ok");
             EXPECT_TRUE(session.waitUntil([&] {
                 return selectionOwner(session, "XdndSelection") != XCB_NONE;
             })) << app.errors();
-            ASSERT_EQ(user->send(at("move", filesX + 1, filesY)), "ok");
-            // Let go once the window has taken the drag over it.
-            ASSERT_TRUE(
-                session.waitUntil([&] { return user->send("hovered " + std::to_string(files)) == "yes"; }));
+            // Let go once the window has taken the drag over it. The hand stays on the mouse meanwhile,
+            // moving it a pixel at a time: under load the toolkit was seen to leave the window once more
+            // without a motion of the user's (its drag icon left where the drag began), and only the next
+            // motion enters the window again.
+            int nudge = 0;
+            ASSERT_TRUE(session.waitUntil([&] {
+                return user->send(at("move", filesX + 1 + (nudge ^= 1), filesY)) == "ok" &&
+                       user->send("hovered " + std::to_string(files)) == "yes";
+            })) << app.errors();
             ASSERT_EQ(user->send("release 1"), "ok");
-            EXPECT_EQ(user->readLine(), "received " + notesUri) << app.errors();
+            EXPECT_EQ(user->readLine(), "received file://" + item.string()) << app.errors();
         };
-        dragOut();
-        // The taskbar's X time is walked back to the server's a moment after the window's last request.
         app.drain();
         const auto mark = app.err.size();
+        dragOut(app.home / "Downloads/notes.txt");
+        if (HasFatalFailure())
+            return;
+        // The taskbar's X time is walked back to the server's once the window has finished the drop.
         ASSERT_TRUE(session.waitUntil([&] {
             app.drain();
             return app.err.indexOf("walked back", mark) >= 0;
         })) << app.errors();
         dropAnotherProgramsFileOnTheFolder();
-        dragOut();
+        if (HasFatalFailure())
+            return;
+        dragged = app.home / "Downloads/elsewhere.txt";
+        dragOut(dragged);
     }
 
-    // Another program's file dropped on the folder's chip (the open pop-up's window reaches over it), which
-    // takes it into the folder; the program then gives the drag's selection up.
+    // Another program's file ("elsewhere.txt") dropped on the folder's chip (the open pop-up's window reaches
+    // over it), which takes it into the folder; the program then gives the drag's selection up. Waits for the
+    // pop-up to show the file first, a cell wider: a press on a cell while the items change is let go.
     void dropAnotherProgramsFileOnTheFolder() {
         const auto elsewhere = app.home / "elsewhere.txt";
         std::ofstream(elsewhere) << "x";
+        const int grown = popup->width + 128;
         ASSERT_EQ(user->send(at("xdnddrop", folderX, folderY) + " file://" + elsewhere.string()), "dropped")
             << app.errors();
-        EXPECT_TRUE(session.waitUntil([&] {
-            return std::filesystem::exists(app.home / "Downloads/elsewhere.txt");
+        ASSERT_TRUE(session.waitUntil([&] {
+            popup = shownGeometry(session, "Wrenfold pop-up", std::chrono::milliseconds(0));
+            return popup && popup->width == grown;
         })) << app.errors();
+        EXPECT_TRUE(std::filesystem::exists(app.home / "Downloads/elsewhere.txt"));
+        findFirstCell();
     }
 
     XvfbOpenboxSession session;
@@ -193,21 +197,17 @@ protected:
     std::optional<X11TestClient> user;
     int folderX = 0;
     int folderY = 0;
-    // The pop-up's first cell ("notes.txt") and its address, once dragged out.
-    int dragCellX = 0;
-    int dragCellY = 0;
-    std::string notesUri;
+    // The folder's pop-up, its first cell, and the item last dragged out of it.
+    std::optional<XvfbOpenboxSession::Geometry> popup;
+    int cellX = 0;
+    int cellY = 0;
+    std::filesystem::path dragged;
 };
 
 // Another program's file dropped on the folder chip leaves the taskbar taking selections: a drag out of the
 // folder's pop-up then owns the drag's selection while it lasts, as before any drop.
 TEST_F(X11Popups, ADragOutOfAPopUpOwnsItsSelectionAfterAnotherProgramsDropOnTheStrip) {
-    ASSERT_EQ(user->send(at("click", folderX, folderY) + " 1"), "ok");
-    const auto popup = shownGeometry(session, "Wrenfold pop-up");
-    ASSERT_TRUE(popup) << app.errors();
-    // The grid's first cell: the plate stands 40 inside the window, the chrome's title row above the cells.
-    const int cellX = popup->x + 40 + 64;
-    const int cellY = popup->y + 40 + 36 + 50;
+    openPopup();
     dropAnotherProgramsFileOnTheFolder();
     ASSERT_EQ(user->send(at("move", cellX, cellY)), "ok");
     ASSERT_EQ(user->send("press 1"), "ok");
@@ -224,24 +224,15 @@ TEST_F(X11Popups, ADragOutOfAPopUpOwnsItsSelectionAfterAnotherProgramsDropOnTheS
 // with its own clock, far ahead of the server's. The taskbar still takes its selections afterwards: a drag
 // out of the folder's pop-up owns the drag's selection after another program's drop on the strip left it
 // without an owner, and the file manager receives the item again.
-// Off for now: it passes with the claimed-times filter and fails without it (the second drag owns no
-// XdndSelection, the window receives nothing), but about one run in ten the second drag still fails: either
-// it owns no XdndSelection, or it owns it and the window is never told of the drag over it.
-TEST_F(X11Popups, DISABLED_DragsOutTakeTheirSelectionAfterAFileManagerStampedItsRequestsWithItsOwnClock) {
+TEST_F(X11Popups, DragsOutTakeTheirSelectionAfterAFileManagerStampedItsRequestsWithItsOwnClock) {
     dragOutTwiceToAFileManager();
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
-// A file manager's window that the user drags files to and from: it stamps its requests for a drag's data
-// with its own clock, far ahead of the server's. The taskbar still takes its selections afterwards: a drag
-// out of the folder's pop-up owns the drag's selection after another program's drop on the strip left it
-// without an owner, and Copy and Copy Path put the item on the clipboard, where another program reads it.
-// Off for now: besides the drags' flakiness (above), the item's menu in the pop-up takes none of the
-// test's input. It shows its rows where the offsets below point (seen on a screen grab), yet a pointer
-// resting on a row never highlights it, and Down keys move the highlight only a while after the menu maps
-// (the first is lost), so neither a click nor the keyboard chooses Copy or Copy Path here yet.
-TEST_F(X11Popups,
-       DISABLED_DragsOutAndCopiesTakeTheirSelectionsAfterAFileManagerStampedItsRequestsWithItsOwnClock) {
+// The same, and then, right after the drop, Copy Path and Copy from the item's menu put the item on the
+// clipboard, where another program reads it: the taskbar's X time is back at the server's as soon as the file
+// manager has finished the drop.
+TEST_F(X11Popups, DragsOutAndCopiesTakeTheirSelectionsAfterAFileManagerStampedItsRequestsWithItsOwnClock) {
     dragOutTwiceToAFileManager();
     if (HasFatalFailure())
         return;
@@ -249,21 +240,22 @@ TEST_F(X11Popups,
     // The cell's menu, an item chosen by its row: Open, Open With, Show in …, a separator, Copy (78 below the
     // menu's top), Copy Path (100 below).
     const auto choose = [&](int row) {
-        ASSERT_EQ(user->send(at("click", dragCellX, dragCellY) + " 1 3"), "ok");
-        std::optional<XvfbOpenboxSession::Geometry> menu;
-        ASSERT_TRUE(session.waitUntil([&] { return (menu = shownMenu(session)).has_value(); }))
-            << app.errors();
+        ASSERT_EQ(user->send(at("click", cellX, cellY) + " 1 3"), "ok");
+        // The toolkit titles the menu's window with the program's name.
+        const auto menu = shownGeometry(session, "Wrenfold");
+        ASSERT_TRUE(menu) << app.errors();
         ASSERT_EQ(user->send(at("click", menu->x + 50, menu->y + row) + " 1"), "ok");
-        ASSERT_TRUE(session.waitUntil([&] { return !shownMenu(session); })) << app.errors();
+        ASSERT_TRUE(session.waitUntil([&] {
+            return !shownGeometry(session, "Wrenfold", std::chrono::milliseconds(0));
+        })) << app.errors();
     };
     choose(100);
     EXPECT_TRUE(session.waitUntil([&] {
-        return user->send("paste CLIPBOARD UTF8_STRING") ==
-               "text " + (app.home / "Downloads/notes.txt").string();
+        return user->send("paste CLIPBOARD UTF8_STRING") == "text " + dragged.string();
     })) << app.errors();
     choose(78);
     EXPECT_TRUE(session.waitUntil([&] {
-        return user->send("paste CLIPBOARD text/uri-list") == "text " + notesUri;
+        return user->send("paste CLIPBOARD text/uri-list") == "text file://" + dragged.string();
     })) << app.errors();
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
@@ -344,9 +336,9 @@ TEST_F(X11Popups, ApplicationsSlidOntoTheCapsuleAndIntoTheOpenDrawerJoinIt) {
 // which closes it.
 TEST_F(X11Popups, AClickOnThePopUpsOwnChipClosesIt) {
     ASSERT_EQ(user->send(at("click", folderX, folderY) + " 1"), "ok");
-    const auto popup = shownGeometry(session, "Wrenfold pop-up");
-    ASSERT_TRUE(popup) << app.errors();
-    ASSERT_GT(popup->bottom(), folderY) << "the window does not reach over the chip";
+    const auto shown = shownGeometry(session, "Wrenfold pop-up");
+    ASSERT_TRUE(shown) << app.errors();
+    ASSERT_GT(shown->bottom(), folderY) << "the window does not reach over the chip";
     ASSERT_EQ(user->send(at("click", folderX, folderY) + " 1"), "ok");
     EXPECT_TRUE(session.waitUntil([&] {
         return !shownGeometry(session, "Wrenfold pop-up", std::chrono::milliseconds(0));

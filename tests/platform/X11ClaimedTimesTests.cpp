@@ -19,6 +19,7 @@ constexpr std::uint32_t kProtocols = 10;
 constexpr std::uint32_t kTakeFocus = 11;
 constexpr std::uint32_t kXdndSelection = 12;
 constexpr std::uint32_t kClipboard = 13;
+constexpr std::uint32_t kXdndFinished = 14;
 // A file manager's wall clock in seconds, years past the server's milliseconds.
 constexpr std::uint32_t kWallClock = 1797580413;
 
@@ -49,6 +50,13 @@ protected:
         times.mend(reinterpret_cast<xcb_generic_event_t&>(event));
         return event.data.data32[1];
     }
+    void finished() {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.type = kXdndFinished;
+        times.mend(reinterpret_cast<xcb_generic_event_t&>(event));
+    }
 
     int argc = 1;
     char name[5] = "test";
@@ -59,7 +67,10 @@ protected:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> told;
     CapturingSystemLog log;
     X11ClaimedTimes times{
-        {.wmProtocols = kProtocols, .wmTakeFocus = kTakeFocus, .xdndSelection = kXdndSelection},
+        {.wmProtocols = kProtocols,
+         .wmTakeFocus = kTakeFocus,
+         .xdndSelection = kXdndSelection,
+         .xdndFinished = kXdndFinished},
         [this] {
             ++questions;
             return serverNow;
@@ -97,6 +108,20 @@ TEST_F(X11ClaimedTimesTest, ADragRequestKeepsItsTimeAndTheToolkitIsWalkedBackAft
     EXPECT_EQ(told[0], std::pair(kWallClock + 0x7FFFFFFFu, 6000u));
     times.walkBack();
     EXPECT_EQ(told.size(), 1u) << "nothing is left to walk back";
+}
+
+// The target's finish of the drop walks the toolkit's time back at once, so Copy chosen right after the drop
+// takes the clipboard; a finish of a drag that took nothing ahead walks nothing back.
+TEST_F(X11ClaimedTimesTest, ADropsFinishWalksTheToolkitBackAtOnce) {
+    finished();
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(request(kXdndSelection, kWallClock), kWallClock);
+    serverNow = 6000;
+    finished();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], std::pair(kWallClock + 0x7FFFFFFFu, 6000u));
+    times.walkBack();
+    EXPECT_EQ(told.size(), 1u) << "the delayed walk back finds nothing left";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/host/HostPointer.h"
 
 #include "platform/Scheduler.h"
+#include "platform/host/X11ToolkitOrder.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -24,7 +25,7 @@ Point toScreen(const QPointF& global) {
 
 } // namespace
 
-HostPointer::HostPointer() : sampler_(new QTimer(this)) {
+HostPointer::HostPointer() : sampler_(new QTimer(this)), toolkitOrder_(X11ToolkitOrder::forApplication()) {
     sampler_->setInterval(1000 / 30);
     connect(sampler_, &QTimer::timeout, this, [this] {
         const Point now = location();
@@ -68,22 +69,43 @@ std::optional<bool> HostPointer::isButtonDown() const {
 }
 
 std::function<void(PointerEventKind, std::uint32_t)> HostPointer::sessionEvents(Scheduler& scheduler) {
+    scheduler_ = &scheduler;
     return [&scheduler, token = lifetime_.token(), this](PointerEventKind kind, std::uint32_t serverTime) {
         scheduler.post(token, [this, kind, serverTime] { deliverSessionEvent(kind, serverTime); });
     };
 }
 
+bool HostPointer::toldLocally(std::uint32_t serverTime) const {
+    // The server's times tell a press apart from any later one (the difference taken modulo 2^32, as they
+    // wrap).
+    return lastLocalPressTime_ && static_cast<std::int32_t>(serverTime - *lastLocalPressTime_) <= 0;
+}
+
 void HostPointer::deliverSessionEvent(PointerEventKind kind, std::uint32_t serverTime) {
-    const bool press = kind != PointerEventKind::escapeKey;
-    // A press on a window of ours is the local monitors' (Qt asks the server which top-level is there). The
-    // session may tell it only after Qt delivered it and its release: a menu item chosen with a quick click
-    // has closed its menu, and what the item opened must not take that press for one outside it. The
-    // server's times tell it apart from any later press (the difference taken modulo 2^32, as they wrap).
-    const bool toldLocally =
-        lastLocalPressTime_ && static_cast<std::int32_t>(serverTime - *lastLocalPressTime_) <= 0;
-    if (press && (toldLocally || QGuiApplication::topLevelAt(QCursor::pos())))
+    if (kind == PointerEventKind::escapeKey) {
+        deliver(PointerMonitorScope::global, {kind, location()});
         return;
-    deliver(PointerMonitorScope::global, {kind, location()});
+    }
+    // A press on a window of ours is the local monitors'. The session may tell it after Qt delivered it and
+    // its release: a menu item chosen with a quick click has closed its menu, and what the item opened must
+    // not take that press for one outside it.
+    if (toldLocally(serverTime))
+        return;
+    if (!toolkitOrder_ || !scheduler_) {
+        // Nothing to order the toolkit's events by: the window under the pointer now tells.
+        if (!QGuiApplication::topLevelAt(QCursor::pos()))
+            deliver(PointerMonitorScope::global, {kind, location()});
+        return;
+    }
+    // Or the session tells it first: it is judged once Qt has delivered what the server sent it before, the
+    // press among them if it fell on a window of ours. Where the pointer is now cannot tell: it has moved on
+    // meanwhile when a pop-up's item is pressed and dragged out at once.
+    toolkitOrder_->afterToolkitEvents([this, kind, serverTime, token = lifetime_.token()] {
+        scheduler_->postAfterThisTurn(token.guard([this, kind, serverTime] {
+            if (!toldLocally(serverTime))
+                deliver(PointerMonitorScope::global, {kind, location()});
+        }));
+    });
 }
 
 WorkspaceObservation HostPointer::addMonitor(PointerMonitorScope scope,

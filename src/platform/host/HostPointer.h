@@ -17,6 +17,7 @@ struct xcb_connection_t;
 namespace wrenfold::platform {
 
 class Scheduler;
+class X11ToolkitOrder;
 
 // Whether the X server behind `connection` has a mouse button down (its QueryPointer mask); none when it
 // does not answer.
@@ -52,6 +53,8 @@ protected:
 private:
     void deliver(PointerMonitorScope scope, const PointerEvent& event);
     void deliverSessionEvent(PointerEventKind kind, std::uint32_t serverTime);
+    // Whether a window of ours received the press the server stamped `serverTime`, or a later one.
+    bool toldLocally(std::uint32_t serverTime) const;
     void updateSampling();
 
     // The server's time of the last press a window of ours received; none before the first.
@@ -59,6 +62,9 @@ private:
     int nextMonitorID_ = 0;
     std::shared_ptr<PointerMonitors> monitors_ = std::make_shared<PointerMonitors>();
     QTimer* sampler_ = nullptr;
+    // On an X server, orders the session's presses after the toolkit's own events; none elsewhere.
+    std::unique_ptr<X11ToolkitOrder> toolkitOrder_;
+    Scheduler* scheduler_ = nullptr;
     Point lastSampled_;
     bool resizeCursorSet_ = false;
     int hideDepth_ = 0;

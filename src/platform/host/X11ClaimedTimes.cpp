@@ -140,6 +140,7 @@ std::unique_ptr<X11ClaimedTimes> X11ClaimedTimes::forApplication(SystemLog& log)
     const auto protocolsCookie = intern("WM_PROTOCOLS");
     const auto takeFocusCookie = intern("WM_TAKE_FOCUS");
     const auto xdndCookie = intern("XdndSelection");
+    const auto finishedCookie = intern("XdndFinished");
     const auto answer = [connection](xcb_intern_atom_cookie_t cookie) {
         auto* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
         const std::uint32_t atom = reply ? reply->atom : 0;
@@ -148,7 +149,8 @@ std::unique_ptr<X11ClaimedTimes> X11ClaimedTimes::forApplication(SystemLog& log)
     };
     Codes codes{.wmProtocols = answer(protocolsCookie),
                 .wmTakeFocus = answer(takeFocusCookie),
-                .xdndSelection = answer(xdndCookie)};
+                .xdndSelection = answer(xdndCookie),
+                .xdndFinished = answer(finishedCookie)};
     // The toolkit has asked for XFixes already: its answer is kept by the connection.
     if (const auto* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id); xfixes && xfixes->present)
         codes.xfixesFirstEvent = xfixes->first_event;
@@ -193,6 +195,13 @@ X11ClaimedTimes::~X11ClaimedTimes() {
 }
 
 void X11ClaimedTimes::mend(xcb_generic_event_t& event) {
+    // The target has taken the drop: no request of its own clock follows.
+    if (ahead_ && codes_.xdndFinished != 0 && (event.response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+        reinterpret_cast<xcb_client_message_event_t&>(event).type == codes_.xdndFinished) {
+        walkBackTimer_.stop();
+        walkBack();
+        return;
+    }
     std::string_view kind;
     std::uint32_t* claimed = claimedTime(event, codes_, kind);
     if (!claimed || *claimed == XCB_CURRENT_TIME || (reached_ && !later(*claimed, *reached_)))

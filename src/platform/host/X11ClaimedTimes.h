@@ -25,10 +25,12 @@ class SystemLog;
 // A claimed time later than the server's time now reaches the toolkit as CurrentTime, except in a request for
 // a drag's data: the toolkit hands the data of the drag under way only to a request stamped with the time its
 // own last drag message carried, which for such a file manager is the time the file manager's last request
-// gave it, so those requests are left as they are (or the drop is refused). Once such requests have stopped
-// for a moment (the drag and its drop are over), the toolkit's time is walked back to the server's: it is
-// told of a time half the clock's circle past the claim, which it takes as later, and then of the server's
-// time now, later again by the same rule. Main thread.
+// gave it, so those requests are left as they are (or the drop is refused). Once the drop is finished (the
+// target's XdndFinished), or such requests have stopped for a moment (a drag that left the window or was
+// given up), the toolkit's time is walked back to the server's: it is told of a time half the clock's circle
+// past the claim, which it takes as later, and then of the server's time now, later again by the same rule.
+// Walking back at the finish matters: Copy chosen, or another drag begun, right after a drop on such a file
+// manager would otherwise take its selection at the claimed time, which the server ignores. Main thread.
 class X11ClaimedTimes final : public QAbstractNativeEventFilter {
 public:
     // The server's time now; CurrentTime (0) when the server cannot be asked.
@@ -39,11 +41,13 @@ public:
         std::uint32_t wmProtocols = 0;
         std::uint32_t wmTakeFocus = 0;
         std::uint32_t xdndSelection = 0;
+        std::uint32_t xdndFinished = 0;
         std::uint8_t xfixesFirstEvent = 0;
     };
     // Tells the toolkit of each of the times in order, as events of the server's.
     using TellToolkit = std::function<void(std::uint32_t first, std::uint32_t second)>;
-    // How long after the last drag request stamped ahead the toolkit's time is walked back.
+    // How long after the last drag request stamped ahead the toolkit's time is walked back when no finish
+    // comes.
     static constexpr int kWalkBackDelayMilliseconds = 1000;
 
     // Installed as a filter of the toolkit's X events; none when the application does not talk to an X
@@ -54,7 +58,8 @@ public:
     X11ClaimedTimes(const X11ClaimedTimes&) = delete;
     X11ClaimedTimes& operator=(const X11ClaimedTimes&) = delete;
 
-    // Mends the event's claimed time in place; no event is held back.
+    // Mends the event's claimed time in place, and walks the toolkit's time back at a drop's finish; no event
+    // is held back.
     void mend(xcb_generic_event_t& event);
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
