@@ -91,8 +91,10 @@ protected:
 // taskbar's own windows are not, closes the open drawer, as Escape does.
 TEST_F(X11Pointer, AClickOnAnotherWindowOrEscapeClosesTheOpenDrawer) {
     ASSERT_TRUE(startOnSession(app, session)) << app.errors();
+    // The start is logged before the windows are mapped.
+    ASSERT_TRUE(session.waitUntil([&] { return shown(session, "Wrenfold capsule").has_value(); }))
+        << app.errors();
     const auto capsule = shown(session, "Wrenfold capsule");
-    ASSERT_TRUE(capsule) << app.errors();
     const auto otherFrame = session.rootGeometry(other);
     ASSERT_TRUE(otherFrame);
     const std::string onCapsule = clickAt(capsule->x + capsule->width / 2, capsule->y + capsule->height / 2);
@@ -110,7 +112,8 @@ TEST_F(X11Pointer, AClickOnAnotherWindowOrEscapeClosesTheOpenStackPopup) {
     for (const char* name : {"report.txt", "notes.txt", "photo.png"})
         std::ofstream(app.home / "Downloads" / name) << name;
     ASSERT_TRUE(startOnSession(app, session)) << app.errors();
-    ASSERT_TRUE(shown(session, "Wrenfold strip")) << app.errors();
+    ASSERT_TRUE(session.waitUntil([&] { return shown(session, "Wrenfold strip").has_value(); }))
+        << app.errors();
     const auto otherFrame = session.rootGeometry(other);
     ASSERT_TRUE(otherFrame);
     // The strip's window is its bar with a margin of 20 on every side; the folder's chip ends the row, inside
