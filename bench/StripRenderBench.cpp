@@ -6,6 +6,7 @@
 #include "platform/sim/CapturingSystemLog.h"
 #include "strip/StripChip.h"
 #include "strip/StripEntryProjection.h"
+#include "strip/StripFrameOrder.h"
 #include "strip/StripRepaintArea.h"
 #include "strip/StripRowLayout.h"
 #include "strip/StripRowPainter.h"
@@ -282,6 +283,33 @@ void BM_StripWindowChange(benchmark::State& state) {
 BENCHMARK(BM_StripWindowChange)
     ->ArgsProduct({{100, 1000, 5000}, {1, 0}, {0, 1, 2}})
     ->ArgNames({"windows", "oneApp", "change"})
+    ->Unit(benchmark::kMicrosecond);
+
+// A layout's frame tables sorted by id after a chip came in the middle of `range 0` and went again: the order
+// kept from the layout before (range 1: 1), or sorted afresh (0).
+void BM_StripFrameOrderAfterArrival(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const bool kept = state.range(1) == 1;
+    std::vector<StripFrameOrder::Frame> frames;
+    for (std::size_t i = 0; i < count; ++i) {
+        frames.emplace_back(platform::SharedText("cgw-" + std::to_string(1000 + i)), platform::Rect());
+    }
+    const std::vector<StripFrameOrder::Frame> shown = frames;
+    frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(count / 2),
+                  {platform::SharedText("cgw-new"), platform::Rect()});
+    StripFrameOrder order;
+    order.update(shown);
+    for (auto _ : state) {
+        if (!kept) {
+            order = StripFrameOrder();
+        }
+        benchmark::DoNotOptimize(order.update(frames));
+        benchmark::DoNotOptimize(order.update(shown));
+    }
+}
+BENCHMARK(BM_StripFrameOrderAfterArrival)
+    ->ArgsProduct({{100, 1000, 5000}, {1, 0}})
+    ->ArgNames({"windows", "kept"})
     ->Unit(benchmark::kMicrosecond);
 
 // The stages on their own: the projection, the chips with their label widths, the paint.
