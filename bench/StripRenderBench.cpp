@@ -6,6 +6,7 @@
 #include "platform/sim/CapturingSystemLog.h"
 #include "strip/StripChip.h"
 #include "strip/StripEntryProjection.h"
+#include "strip/StripFrameOrder.h"
 #include "strip/StripRepaintArea.h"
 #include "strip/StripRowLayout.h"
 #include "strip/StripRowPainter.h"
@@ -20,20 +21,37 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 using namespace wrenfold;
 
-// `count` windows over twenty applications, each with a title, so every chip is a labelled one.
-StripProjectionInput desktopWith(int count) {
+// The `i`-th window of a desktop, titled so that every chip is a labelled one; of one application when
+// `oneApplication`, else of twenty in turn.
+WindowRecord documentWindow(int i, bool oneApplication) {
+    WindowRecord record = bench::busyWindow(i, "Project — Document " + std::to_string(i));
+    if (oneApplication) {
+        record.pid = 500;
+        record.bundleIdentifier = "com.example.app0";
+        record.appID = AppID(*record.bundleIdentifier);
+    }
+    return record;
+}
+
+void addWindow(StripProjectionInput& input, WindowRecord record) {
+    input.snapshot.orderedWindowIDs.push_back(record.id);
+    input.runningBundleIDs.insert(*record.bundleIdentifier);
+    input.snapshot.windows.emplace(record.id, std::move(record));
+}
+
+// `count` windows over twenty applications (or one), each with a title, so every chip is a labelled one.
+StripProjectionInput desktopWith(int count, bool oneApplication = false) {
     StripProjectionInput input;
     for (int i = 0; i < count; ++i) {
-        WindowRecord record = bench::busyWindow(i, "Project — Document " + std::to_string(i));
-        input.snapshot.orderedWindowIDs.push_back(record.id);
-        input.runningBundleIDs.insert(*record.bundleIdentifier);
-        input.snapshot.windows.emplace(record.id, std::move(record));
+        addWindow(input, documentWindow(i, oneApplication));
     }
     input.folderPaths = {"/Users/me/Documents", "/Users/me/Downloads"};
     return input;
@@ -64,7 +82,9 @@ struct StripBench {
     StripRowMetrics metrics = StripRowMetrics::make(54, true);
     QImage canvas{1, 1, QImage::Format_ARGB32_Premultiplied};
 
-    explicit StripBench(int count) : input(desktopWith(count)) { ensureApplication(); }
+    explicit StripBench(int count, bool oneApplication = false) : input(desktopWith(count, oneApplication)) {
+        ensureApplication();
+    }
 
     StripProjection project() { return makeStripProjection(input, services); }
 
@@ -83,6 +103,41 @@ struct StripBench {
              .measureLabel = [this](const std::string& title) { return labelWidths.width(title, 1); },
              .previous = previous},
             std::move(storage));
+    }
+
+    // The runtime's chips of the snapshot, as it publishes them with it: items of unchanged windows are the
+    // earlier ones.
+    std::vector<SharedStripItem> publishedItems;
+    void publish() {
+        publishedItems = StripItem::makeSharedItems(input.snapshot.windows, input.snapshot.orderedWindowIDs,
+                                                    publishedItems);
+        input.publishedSnapshot = &input.snapshot;
+        input.publishedItems = &publishedItems;
+    }
+
+    // What the strip shows, and the chips before them whose memory the next build takes.
+    struct Shown {
+        StripProjection projection;
+        std::vector<StripChip> chips;
+        std::vector<StripChip> retired;
+    };
+    Shown show() {
+        Shown shown{project(), {}, {}};
+        shown.chips = chips(shown.projection);
+        return shown;
+    }
+    // One rebuild after the input changed, as a strip makes it: the projection updated from the one shown
+    // where it can be, else built whole beside it; the chips in the memory of those shown before the current
+    // ones; the layout.
+    void rebuild(Shown& shown) {
+        input.previous = &shown.projection;
+        auto updated = updatedStripProjection(shown.projection, input, services);
+        auto projection = updated ? std::move(*updated) : project();
+        auto made = chips(projection, &shown.chips, std::move(shown.retired));
+        benchmark::DoNotOptimize(layout(made));
+        shown.retired = std::exchange(shown.chips, std::move(made));
+        shown.projection = std::move(projection);
+        input.previous = nullptr;
     }
 
     StripRowLayout layout(const std::vector<StripChip>& chips) const {
@@ -148,25 +203,114 @@ void BM_StripRebuildAfterChange(benchmark::State& state) {
         bench.input.snapshot.orderedWindowIDs[bench.input.snapshot.orderedWindowIDs.size() / 2];
     auto& title = bench.input.snapshot.windows.at(changed).title;
     const std::string original = title;
-    auto shownProjection = bench.project();
-    auto shown = bench.chips(shownProjection);
-    std::vector<StripChip> retired;
-    bench.input.previous = &shownProjection;
+    auto shown = bench.show();
     std::int64_t change = 0;
     for (auto _ : state) {
         state.PauseTiming();
         title = original + " (" + std::to_string(++change % 2) + ")";
         state.ResumeTiming();
-        auto updated = updatedStripProjection(shownProjection, bench.input, bench.services);
-        auto projection = updated ? std::move(*updated) : bench.project();
-        // In the memory of the chips shown before the current ones, as the strip builds them.
-        auto chips = bench.chips(projection, &shown, std::move(retired));
-        benchmark::DoNotOptimize(bench.layout(chips));
-        retired = std::exchange(shown, std::move(chips));
-        shownProjection = std::move(projection);
+        bench.rebuild(shown);
     }
 }
 BENCHMARK(BM_StripRebuildAfterChange)->Arg(50)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// One window's arrival, retitle or close (range 2: 0, 1, 2) and the strip's rebuild after it, on a desktop
+// of `range 0` windows of one application (range 1: 1) or of twenty: the cost of a change should not grow
+// with the windows already shown. The strip builds from the snapshot and chips the runtime published, made
+// untimed. An arrival is timed with its close untimed after it, and a close with its arrival untimed before
+// it, so the desktop stays the same size.
+void BM_StripWindowChange(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool oneApplication = state.range(1) == 1;
+    enum class Change { arrival, retitle, close };
+    const auto change = static_cast<Change>(state.range(2));
+    StripBench bench(count, oneApplication);
+    bench.publish();
+    auto shown = bench.show();
+    auto& snapshot = bench.input.snapshot;
+    const WindowID middle = snapshot.orderedWindowIDs[snapshot.orderedWindowIDs.size() / 2];
+    const std::string original = snapshot.windows.at(middle).title;
+    int next = count;
+    std::int64_t retitles = 0;
+    // Each change is published untimed; the strip's rebuild after it is timed when `timed`.
+    const auto rebuild = [&](bool timed) {
+        if (timed)
+            state.PauseTiming();
+        bench.publish();
+        if (timed)
+            state.ResumeTiming();
+        bench.rebuild(shown);
+    };
+    const auto arrive = [&](bool timed) {
+        WindowRecord record = documentWindow(next++, oneApplication);
+        const WindowID id = record.id;
+        addWindow(bench.input, std::move(record));
+        rebuild(timed);
+        return id;
+    };
+    const auto close = [&](const WindowID& id, bool timed) {
+        snapshot.windows.erase(id);
+        std::erase(snapshot.orderedWindowIDs, id);
+        rebuild(timed);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        switch (change) {
+        case Change::arrival: {
+            state.ResumeTiming();
+            const WindowID id = arrive(true);
+            state.PauseTiming();
+            close(id, false);
+            break;
+        }
+        case Change::retitle:
+            snapshot.windows.at(middle).title = original + " (" + std::to_string(++retitles % 2) + ")";
+            state.ResumeTiming();
+            rebuild(true);
+            state.PauseTiming();
+            break;
+        case Change::close: {
+            const WindowID id = arrive(false);
+            state.ResumeTiming();
+            close(id, true);
+            state.PauseTiming();
+            break;
+        }
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StripWindowChange)
+    ->ArgsProduct({{100, 1000, 5000}, {1, 0}, {0, 1, 2}})
+    ->ArgNames({"windows", "oneApp", "change"})
+    ->Unit(benchmark::kMicrosecond);
+
+// A layout's frame tables sorted by id after a chip came in the middle of `range 0` and went again: the order
+// kept from the layout before (range 1: 1), or sorted afresh (0).
+void BM_StripFrameOrderAfterArrival(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const bool kept = state.range(1) == 1;
+    std::vector<StripFrameOrder::Frame> frames;
+    for (std::size_t i = 0; i < count; ++i) {
+        frames.emplace_back(platform::SharedText("cgw-" + std::to_string(1000 + i)), platform::Rect());
+    }
+    const std::vector<StripFrameOrder::Frame> shown = frames;
+    frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(count / 2),
+                  {platform::SharedText("cgw-new"), platform::Rect()});
+    StripFrameOrder order;
+    order.update(shown);
+    for (auto _ : state) {
+        if (!kept) {
+            order = StripFrameOrder();
+        }
+        benchmark::DoNotOptimize(order.update(frames));
+        benchmark::DoNotOptimize(order.update(shown));
+    }
+}
+BENCHMARK(BM_StripFrameOrderAfterArrival)
+    ->ArgsProduct({{100, 1000, 5000}, {1, 0}})
+    ->ArgNames({"windows", "kept"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The stages on their own: the projection, the chips with their label widths, the paint.
 void BM_StripProjection(benchmark::State& state) {

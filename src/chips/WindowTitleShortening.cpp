@@ -29,7 +29,15 @@ const std::array<Graphemes, 17>& titleSeparators() {
     return separators;
 }
 
+bool isAscii(const QString& character) {
+    return character.size() == 1 && character.front().unicode() < 0x80;
+}
+
 bool sameCharacter(const QString& a, const QString& b) {
+    // Two ASCII characters are their own canonical forms: the separator search compares mostly these.
+    if (isAscii(a) && isAscii(b)) {
+        return a == b;
+    }
     return a == b || unicodetext::canonicallyEqual(a, b);
 }
 
@@ -43,33 +51,6 @@ bool matchesAt(const Graphemes& text, qsizetype at, const Graphemes& needle) {
         }
     }
     return true;
-}
-
-std::vector<Graphemes> split(const std::vector<std::string>& titles) {
-    std::vector<Graphemes> result;
-    result.reserve(titles.size());
-    for (const auto& title : titles) {
-        result.push_back(unicodetext::graphemes(unicodetext::fromUtf8(title)));
-    }
-    return result;
-}
-
-Graphemes commonPrefix(const std::vector<Graphemes>& titles) {
-    Graphemes prefix = titles.front();
-    for (std::size_t i = 1; i < titles.size(); ++i) {
-        qsizetype shared = 0;
-        while (shared < prefix.size() && shared < titles[i].size() &&
-               sameCharacter(prefix[shared], titles[i][shared])) {
-            ++shared;
-        }
-        prefix = prefix.mid(0, shared);
-    }
-    return prefix;
-}
-
-Graphemes reversed(Graphemes text) {
-    std::ranges::reverse(text);
-    return text;
 }
 
 std::optional<TitleSeparatorRange> lastSeparatorRange(const Graphemes& text) {
@@ -103,21 +84,16 @@ std::optional<TitleSeparatorRange> firstSeparatorRange(const Graphemes& text) {
     return best;
 }
 
-// Applies the cut to every title; the titles come back unchanged when one would be left blank.
-std::vector<std::string> applyCut(const std::vector<std::string>& titles, const std::vector<Graphemes>& split,
-                                  qsizetype count, bool fromStart) {
+// Every title cut by `count` characters and trimmed; the titles unchanged when one would be left blank.
+std::vector<std::string> cutAll(const std::vector<std::string>& titles, qsizetype count, bool fromStart) {
     std::vector<std::string> cut;
     cut.reserve(titles.size());
-    for (const auto& title : split) {
-        const auto kept =
-            fromStart ? title.mid(count) : title.mid(0, std::max<qsizetype>(0, title.size() - count));
-        cut.push_back(unicodetext::toUtf8(kept.join(QString())));
-    }
-    if (!allTitlesNonBlank(cut)) {
-        return titles;
-    }
-    for (auto& title : cut) {
-        title = unicodetext::toUtf8(unicodetext::trimmed(unicodetext::fromUtf8(title)));
+    for (const auto& title : titles) {
+        auto kept = cutTitle(title, count, fromStart);
+        if (!kept) {
+            return titles;
+        }
+        cut.push_back(std::move(*kept));
     }
     return cut;
 }
@@ -134,45 +110,86 @@ bool allTitlesNonBlank(const std::vector<std::string>& titles) {
     });
 }
 
+QStringList titleCharacters(const std::string& title) {
+    Graphemes characters = unicodetext::graphemes(unicodetext::fromUtf8(title));
+    for (QString& character : characters) {
+        // Plain ASCII is its own canonical form: most titles are spared the normalisation.
+        if (!isAscii(character)) {
+            character = unicodetext::canonical(character);
+        }
+    }
+    return characters;
+}
+
+qsizetype sharedLeadingCharacters(const QStringList& a, const QStringList& b) {
+    const qsizetype most = std::min(a.size(), b.size());
+    qsizetype shared = 0;
+    while (shared < most && a[shared] == b[shared]) {
+        ++shared;
+    }
+    return shared;
+}
+
+qsizetype sharedTrailingCharacters(const QStringList& a, const QStringList& b) {
+    const qsizetype most = std::min(a.size(), b.size());
+    qsizetype shared = 0;
+    while (shared < most && a[a.size() - 1 - shared] == b[b.size() - 1 - shared]) {
+        ++shared;
+    }
+    return shared;
+}
+
+qsizetype titlePrefixCut(const QStringList& prefix) {
+    if (prefix.isEmpty()) {
+        return 0;
+    }
+    const auto separator = lastSeparatorRange(prefix);
+    return separator ? separator->end : 0;
+}
+
+qsizetype titleSuffixCut(const QStringList& suffix) {
+    if (suffix.isEmpty()) {
+        return 0;
+    }
+    const auto separator = firstSeparatorRange(suffix);
+    return separator ? suffix.size() - separator->start : 0;
+}
+
+std::optional<std::string> cutTitle(const std::string& title, qsizetype count, bool fromStart) {
+    const Graphemes characters = unicodetext::graphemes(unicodetext::fromUtf8(title));
+    const Graphemes kept = fromStart ? characters.mid(count)
+                                     : characters.mid(0, std::max<qsizetype>(0, characters.size() - count));
+    const QString trimmed = unicodetext::trimmed(kept.join(QString()));
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    return unicodetext::toUtf8(trimmed);
+}
+
 std::vector<std::string> trimCommonTitlePrefix(const std::vector<std::string>& titles) {
     if (titles.empty()) {
         return titles;
     }
-    const auto characters = split(titles);
-    const auto prefix = commonPrefix(characters);
-    if (prefix.isEmpty()) {
-        return titles;
+    const QStringList first = titleCharacters(titles.front());
+    qsizetype shared = first.size();
+    for (std::size_t i = 1; i < titles.size() && shared > 0; ++i) {
+        shared = std::min(shared, sharedLeadingCharacters(first, titleCharacters(titles[i])));
     }
-    const auto separator = lastSeparatorRange(prefix);
-    if (!separator || separator->end == 0) {
-        return titles;
-    }
-    return applyCut(titles, characters, separator->end, true);
+    const qsizetype count = titlePrefixCut(first.mid(0, shared));
+    return count == 0 ? titles : cutAll(titles, count, true);
 }
 
 std::vector<std::string> trimCommonTitleSuffix(const std::vector<std::string>& titles) {
     if (titles.empty()) {
         return titles;
     }
-    const auto characters = split(titles);
-    std::vector<Graphemes> backwards;
-    backwards.reserve(characters.size());
-    for (const auto& title : characters) {
-        backwards.push_back(reversed(title));
+    const QStringList first = titleCharacters(titles.front());
+    qsizetype shared = first.size();
+    for (std::size_t i = 1; i < titles.size() && shared > 0; ++i) {
+        shared = std::min(shared, sharedTrailingCharacters(first, titleCharacters(titles[i])));
     }
-    const auto suffix = reversed(commonPrefix(backwards));
-    if (suffix.isEmpty()) {
-        return titles;
-    }
-    const auto separator = firstSeparatorRange(suffix);
-    if (!separator) {
-        return titles;
-    }
-    const auto count = suffix.size() - separator->start;
-    if (count == 0) {
-        return titles;
-    }
-    return applyCut(titles, characters, count, false);
+    const qsizetype count = titleSuffixCut(first.mid(first.size() - shared));
+    return count == 0 ? titles : cutAll(titles, count, false);
 }
 
 } // namespace wrenfold

@@ -18,6 +18,16 @@ namespace wrenfold {
 
 namespace {
 
+// Whether a chip sliding from `before` to `after` can be seen on the way, in a bar `barWidth` wide: with room
+// beside both for its hover's growth and a spring's overshoot. One that cannot takes its slot at once, so a
+// window opening before thousands of chips out of view sets only the few in view sliding.
+bool slideShows(const platform::Rect& before, const platform::Rect& after, double barWidth) {
+    const double room = after.size.width + std::abs(before.origin.x - after.origin.x);
+    const double from = std::min(before.minX(), after.minX()) - room;
+    const double to = std::max(before.maxX(), after.maxX()) + room;
+    return to >= 0 && from <= barWidth;
+}
+
 using platform::ui::Animation;
 
 // How a chip names itself in the animation trace.
@@ -126,7 +136,9 @@ void StripChipAnimator::animateTransitions(StripFramesBefore& previousFrames,
         const StripChip& chip = chips[i];
         const double x = layout.slots[i].frame.origin.x;
         if (const platform::Rect* before = previousFrames.find(i, chip.entryID)) {
-            if (hasPainted_ && before->origin.x != x) {
+            if (hasPainted_ && before->origin.x != x &&
+                (animations_.contains(chip.entryID) ||
+                 slideShows(*before, layout.slots[i].frame, layout.barSize.width))) {
                 auto& slide = animation(chip.entryID).slide;
                 slide.set(slide.value() + before->origin.x - x);
                 slideReach_ = std::max(slideReach_, std::abs(slide.value()));

@@ -101,7 +101,8 @@ public:
     ZoneChipLook zoneLook(const StripChip& chip) const;
     // Every label box away from rest, with its width as laid out now.
     void forEachLabelBox(const std::function<void(const std::string& entryID, double width)>& visit) const;
-    std::size_t animatedChipCount() const { return animations_.size(); }
+    // The chips shown or departing that move or are held away from rest.
+    std::size_t animatedChipCount() const { return animations_.size() + departing_.size(); }
     bool isDeparting(const std::string& entryID) const { return departing_.contains(entryID); }
     std::vector<std::pair<StripChip, QRectF>> departingChips() const;
     // The farthest any chip slides from its slot until the row comes to rest.

@@ -12,6 +12,7 @@
 #include "stores/MessagingMainWindowDecision.h"
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -239,7 +240,8 @@ struct Builder {
                      const std::unordered_set<std::string_view>* onlyKeys = nullptr) {
         StripLabelTitleCache fresh;
         StripLabelTitleCache& titles = services.labelTitles ? *services.labelTitles : fresh;
-        // Each application's chips in order, as views into the items (which outlive this building).
+        // Each application's chips in order, as views into the items (which outlive this building) and into
+        // the names.
         struct Group {
             std::string_view key;
             bool bundled = false;
@@ -248,6 +250,8 @@ struct Builder {
         };
         std::unordered_map<std::string_view, std::size_t> groupIndex;
         std::vector<Group> groups;
+        // Stable, for the views: an application's name is looked up once for its chips.
+        std::deque<std::string> names;
         for (const StripEntry& entry : live) {
             const StripItem* item = entry.windowItem();
             if (!item) {
@@ -269,7 +273,10 @@ struct Builder {
             // Chips of one key share their application's name unless only some have a bundle.
             const bool sameName = !group.chips.empty() && group.bundled == item->bundleIdentifier.has_value();
             group.ids.push_back(item->id);
-            group.chips.push_back({raw, sameName ? group.chips.front().appName : appName(*item)});
+            if (!sameName) {
+                names.push_back(appName(*item));
+            }
+            group.chips.push_back({raw, sameName ? group.chips.front().appName : names.back()});
         }
         // Chips of one application lose the part their titles share; a single chip keeps its title whole.
         // Each application's labels are written afresh, so of a repeated id the last label stands.
@@ -548,31 +555,12 @@ struct Builder {
 } // namespace
 
 StripLabelTitleCache::StripLabelTitleCache(std::size_t capacity, std::pmr::memory_resource* memory)
-    : capacity_(capacity), chipTitles_(memory), groupTitles_(memory) {}
+    : capacity_(capacity), chipTitles_(memory) {}
 
 std::size_t StripLabelTitleCache::TitleKeyHash::operator()(TitleKeyView key) const noexcept {
     std::size_t seed = std::hash<std::string_view>{}(key.first);
     hashCombine(seed, std::hash<std::string_view>{}(key.second));
     return seed;
-}
-
-namespace {
-template <typename Titles> std::size_t hashTitles(const Titles& titles) {
-    std::size_t seed = titles.size();
-    for (const auto& title : titles) {
-        hashCombine(seed, std::hash<std::string_view>{}(title));
-    }
-    return seed;
-}
-} // namespace
-
-std::size_t
-StripLabelTitleCache::TitlesHash::operator()(const std::vector<std::string>& titles) const noexcept {
-    return hashTitles(titles);
-}
-
-std::size_t StripLabelTitleCache::TitlesHash::operator()(const Titles& titles) const noexcept {
-    return hashTitles(titles);
 }
 
 std::string StripLabelTitleCache::chipTitle(const std::string& title, const std::string& appName) {
@@ -587,49 +575,21 @@ std::string StripLabelTitleCache::chipTitle(const std::string& title, const std:
     return shortened;
 }
 
-std::vector<std::string> StripLabelTitleCache::groupTitles(const std::vector<std::string>& titles) {
-    if (const auto it = groupTitles_->find(titles); it != groupTitles_->end()) {
-        return {it->second.begin(), it->second.end()};
-    }
-    if (groupTitles_->size() >= capacity_) {
-        groupTitles_.startOver();
-    }
-    auto trimmed = trimCommonTitleSuffix(trimCommonTitlePrefix(titles));
-    const auto allocator = groupTitles_->get_allocator();
-    groupTitles_->emplace(Titles(titles.begin(), titles.end(), allocator),
-                          Titles(trimmed.begin(), trimmed.end(), allocator));
-    return trimmed;
-}
-
 const std::vector<std::string>& StripLabelTitleCache::groupLabels(std::string_view key, const Chips& chips) {
-    const auto found = groupLabels_.find(key);
-    if (found != groupLabels_.end() &&
-        std::ranges::equal(found->second.chips, chips, [](const OwnedChip& kept, const Chip& chip) {
-            return kept.title == chip.title && kept.appName == chip.appName;
-        })) {
-        return found->second.labels;
+    auto found = groupLabels_.find(key);
+    if (found == groupLabels_.end()) {
+        if (groupLabels_.size() >= capacity_) {
+            groupLabels_.clear();
+        }
+        found = groupLabels_.try_emplace(std::string(key)).first;
     }
-    GroupLabels group;
-    for (const Chip& chip : chips) {
-        group.chips.push_back({std::string(chip.title), chip.appName});
-        group.labels.push_back(chipTitle(group.chips.back().title, chip.appName));
-    }
-    if (group.labels.size() > 1) {
-        group.labels = groupTitles(group.labels);
-    }
-    if (found != groupLabels_.end()) {
-        found->second = std::move(group);
-        return found->second.labels;
-    }
-    if (groupLabels_.size() >= capacity_) {
-        groupLabels_.clear();
-    }
-    return groupLabels_.emplace(std::string(key), std::move(group)).first->second.labels;
+    return found->second.labels(chips, [this](const std::string& title, const std::string& appName) {
+        return chipTitle(title, appName);
+    });
 }
 
 void StripLabelTitleCache::clear() {
     chipTitles_.startOver();
-    groupTitles_.startOver();
     // A new table rather than an emptied one, whose buckets would stay.
     groupLabels_ = decltype(groupLabels_)();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chips/WindowTitleGroup.h"
 #include "model/FinderTrashWindows.h"
 #include "model/OptimisticWindowState.h"
 #include "model/StringKeyed.h"
@@ -68,41 +69,29 @@ struct StripProjectionInput {
 bool sameSurroundings(const StripProjectionInput& a, const StripProjectionInput& b);
 
 // Shortened label titles kept between one strip's projections, so titles that did not change are not cut
-// again: a chip's title without its application's name by (title, application name), a group's titles
-// without their shared part by the group's titles, and each application's labels by its chips. Past
-// `capacity` entries a table starts over.
+// again: a chip's title without its application's name by (title, application name), and each
+// application's labels by its chips, updated for the chips that changed. Past `capacity` entries a table
+// starts over.
 class StripLabelTitleCache {
 public:
-    // One chip of an application: its title (views valid during the call) and its application's name.
-    struct Chip {
-        std::string_view title;
-        std::string appName;
-    };
+    // One chip of an application: its title and its application's name (views valid during the call).
+    using Chip = WindowTitleGroup::Chip;
     using Chips = std::vector<Chip>;
 
-    // `memory` is where the tables' arenas take their blocks from.
+    // `memory` is where the titles' arena takes its blocks from.
     explicit StripLabelTitleCache(std::size_t capacity = 16384,
                                   std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
 
     std::string chipTitle(const std::string& title, const std::string& appName);
-    std::vector<std::string> groupTitles(const std::vector<std::string>& titles);
     // The labels of the chips of the application `key`, in order: each title without the application's name
     // and, of two chips or more, without the part they share. Valid until the next call.
     const std::vector<std::string>& groupLabels(std::string_view key, const Chips& chips);
     // Forgets every title: the tables hold some hundreds of bytes per window, and are filled again as they
     // are asked.
     void clear();
-    bool empty() const { return chipTitles_->empty() && groupTitles_->empty() && groupLabels_.empty(); }
+    bool empty() const { return chipTitles_->empty() && groupLabels_.empty(); }
 
 private:
-    struct OwnedChip {
-        std::string title;
-        std::string appName;
-    };
-    struct GroupLabels {
-        std::vector<OwnedChip> chips;
-        std::vector<std::string> labels;
-    };
     // A (title, application name) key, searched with views of the two.
     using TitleKey = std::pair<std::pmr::string, std::pmr::string>;
     using TitleKeyView = std::pair<std::string_view, std::string_view>;
@@ -115,29 +104,15 @@ private:
         using is_transparent = void;
         bool operator()(TitleKeyView a, TitleKeyView b) const noexcept { return a == b; }
     };
-    // A group's titles, searched with the titles of a build.
-    using Titles = std::pmr::vector<std::pmr::string>;
-    struct TitlesHash {
-        using is_transparent = void;
-        std::size_t operator()(const std::vector<std::string>& titles) const noexcept;
-        std::size_t operator()(const Titles& titles) const noexcept;
-    };
-    struct TitlesEqual {
-        using is_transparent = void;
-        template <typename A, typename B> bool operator()(const A& a, const B& b) const noexcept {
-            return std::ranges::equal(a, b, [](std::string_view x, std::string_view y) { return x == y; });
-        }
-    };
 
     std::size_t capacity_;
-    // Hashed: with thousands of chips an ordered table's comparisons of whole titles and title lists cost
-    // more than the order is worth.
-    // Each in an arena: every title seen stays until the table starts over.
+    // Hashed: with thousands of chips an ordered table's comparisons of whole titles cost more than the
+    // order is worth. In an arena: every title seen stays until the table starts over.
     platform::ArenaTable<std::pmr::unordered_map<TitleKey, std::pmr::string, TitleKeyHash, TitleKeyEqual>>
         chipTitles_;
-    platform::ArenaTable<std::pmr::unordered_map<Titles, Titles, TitlesHash, TitlesEqual>> groupTitles_;
-    // One entry an application, rewritten as its titles change: on the heap, which reuses what it frees.
-    StringKeyedMap<GroupLabels> groupLabels_;
+    // One group an application, brought up to date as its chips change: on the heap, which reuses what it
+    // frees.
+    StringKeyedMap<WindowTitleGroup> groupLabels_;
 };
 
 // The shared services a projection consults: the strip order store's projection of the live order, the

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <ranges>
 
 namespace wrenfold {
@@ -22,15 +21,11 @@ namespace {
 // Puts the list's frames into `map`, which ends up holding exactly their ids, in the memory of the entries it
 // held: following a frame, or a change of one chip among thousands, allocates next to nothing. Of frames with
 // one id the last counts. While the chips stay the same (`sameChips`), the order that sorts the list by id is
-// the last one's, and a frame sorts nothing.
+// the last one's, and a frame sorts nothing; a chip that came or went is placed among the others.
 void refreshFrames(StripFrameBox::Frames& map, StripRowPresenter::FrameList& list, bool sameChips) {
-    auto& [frames, sorted] = list;
-    if (!sameChips || sorted.size() != frames.size()) {
-        sorted.resize(frames.size());
-        std::iota(sorted.begin(), sorted.end(), std::uint32_t{0});
-        std::ranges::stable_sort(
-            sorted, {}, [&](std::uint32_t i) -> const platform::SharedText& { return frames[i].first; });
-    }
+    auto& [frames, order] = list;
+    const auto& sorted =
+        sameChips && order.sorted().size() == frames.size() ? order.sorted() : order.update(frames);
     map.assignSorted(sorted |
                      std::views::transform([&](std::uint32_t i) -> const auto& { return frames[i]; }));
 }

@@ -6,6 +6,7 @@
 #include "chips/WheelScrollInterceptor.h"
 #include "dragdrop/CarrierSnapshot.h"
 #include "model/StringKeyed.h"
+#include "strip/StripFrameOrder.h"
 #include "strip/StripRepaintArea.h"
 #include "strip/StripRowLayout.h"
 #include "strip/StripRowPainter.h"
@@ -64,8 +65,8 @@ public:
     // One of the frame tables a layout publishes, as (id, frame) in slot order, with the order that sorts it
     // by id. The ids are the slots' own, so that the table they are written into shares them.
     struct FrameList {
-        std::vector<std::pair<platform::SharedText, platform::Rect>> frames;
-        std::vector<std::uint32_t> sorted;
+        std::vector<StripFrameOrder::Frame> frames;
+        StripFrameOrder order;
     };
 
     explicit StripRowPresenter(Services services);

@@ -1,3 +1,4 @@
+#include "chips/WindowTitleGroup.h"
 #include "chips/WindowTitleShortening.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ Titles shortened(const Titles& titles) {
     return trimCommonTitleSuffix(trimCommonTitlePrefix(titles));
 }
 
-TEST(WindowTitleShorteningTests, CutsTheSharedPartOnlyAtASeparatorAndNeverLeavesATitleBlank) {
-    const std::vector<ShorteningCase> cases = {
+const std::vector<ShorteningCase>& shorteningCases() {
+    static const std::vector<ShorteningCase> cases = {
         {"em dash prefix", {"Docs \u2014 Alpha", "Docs \u2014 Beta"}, {"Alpha", "Beta"}},
         // The common prefix "Proj - Su" ends inside a word; the cut stops after its last separator.
         {"prefix ending inside a word", {"Proj - Sub", "Proj - Sup"}, {"Sub", "Sup"}},
@@ -53,9 +54,82 @@ TEST(WindowTitleShorteningTests, CutsTheSharedPartOnlyAtASeparatorAndNeverLeaves
          {"\u05DE\u05E1\u05DE\u05DA - \u05D0", "\u05DE\u05E1\u05DE\u05DA - \u05D1"},
          {"\u05D0", "\u05D1"}},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+TEST(WindowTitleShorteningTests, CutsTheSharedPartOnlyAtASeparatorAndNeverLeavesATitleBlank) {
+    for (const auto& c : shorteningCases()) {
         EXPECT_EQ(shortened(c.titles), c.expected) << c.name;
     }
+}
+
+// A group kept from one change to the next, which cuts only the titles that changed, labels its chips
+// exactly as both passes over all of its titles do, whatever came and went before.
+TEST(WindowTitleGroupTests, LabelsAsBothPassesOverAllTitlesAfterEveryChange) {
+    const auto alone = [](const std::string& title, const std::string&) { return title; };
+    for (const auto& c : shorteningCases()) {
+        WindowTitleGroup group;
+        Titles titles;
+        const auto expectBothPasses = [&](const char* step) {
+            std::vector<WindowTitleGroup::Chip> chips;
+            for (const auto& title : titles) {
+                chips.push_back({title, "App"});
+            }
+            EXPECT_EQ(group.labels(chips, alone), titles.size() > 1 ? shortened(titles) : titles)
+                << c.name << ": " << step;
+        };
+        for (const auto& title : c.titles) {
+            titles.push_back(title);
+            expectBothPasses("a title came");
+        }
+        titles.front() = "Other";
+        expectBothPasses("the first retitled, ending the shared part");
+        titles.front() = c.titles.front();
+        expectBothPasses("the first retitled back");
+        titles.insert(titles.begin() + 1, titles.back());
+        expectBothPasses("a copy of the last opened second");
+        titles.push_back(" \n");
+        expectBothPasses("a blank title came");
+        titles.pop_back();
+        expectBothPasses("the blank title went");
+        titles.insert(titles.begin(), c.titles.back() + " \u2014 more");
+        expectBothPasses("a longer title opened first");
+        titles.erase(titles.begin());
+        expectBothPasses("the first went");
+        titles.erase(titles.begin());
+        expectBothPasses("the first went again");
+        while (!titles.empty()) {
+            titles.pop_back();
+            expectBothPasses("the last went");
+        }
+    }
+}
+
+TEST(WindowTitleGroupTests, ATitleArrivingAmongManyIsTheOnlyOneShortenedAgain) {
+    WindowTitleGroup group;
+    int shortenedAlone = 0;
+    const auto alone = [&](const std::string& title, const std::string&) {
+        ++shortenedAlone;
+        return title;
+    };
+    Titles titles;
+    for (int i = 0; i < 300; ++i) {
+        titles.push_back("Project \u2014 Document " + std::to_string(i));
+    }
+    const auto chipsOf = [](const Titles& all) {
+        std::vector<WindowTitleGroup::Chip> chips;
+        for (const auto& title : all) {
+            chips.push_back({title, "App"});
+        }
+        return chips;
+    };
+    group.labels(chipsOf(titles), alone);
+    titles.insert(titles.begin() + 150, "Project \u2014 Notes");
+    shortenedAlone = 0;
+    const auto& labels = group.labels(chipsOf(titles), alone);
+    EXPECT_EQ(shortenedAlone, 1);
+    EXPECT_EQ(labels[150], "Notes");
+    EXPECT_EQ(labels[300], "Document 299");
 }
 
 TEST(WindowTitleShorteningTests, TheSeparatorEndingFurthestRightIsFoundAndTiesGoToTheTableOrder) {

@@ -330,6 +330,17 @@ TEST_P(StripFrameRepaint, AFrameRepaintsWhatMovedAloneWithTheWholeRowsPixels) {
     EXPECT_EQ(drawn(&before, asked), drawn());
 }
 
+// A window closing before a long row's chips: the chips in view slide to their new slots, and those that
+// stood and stand far out of view take theirs at once, so thousands of chips beyond the bar set nothing
+// going.
+TEST_F(StripFrameRepaint, OnlyChipsInViewSlideWhenAWindowBeforeThemCloses) {
+    desktop.closeWindow(windows[11]);
+    animateFor(1);
+    EXPECT_NE(strip->chipMotion(chipOf(windows[10])).offsetX, 0);
+    EXPECT_EQ(strip->chipMotion(chipOf(windows[3])).offsetX, 0);
+    EXPECT_EQ(strip->chipMotion(chipOf(windows[0])).offsetX, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, StripFrameRepaint,
     ::testing::Values(
