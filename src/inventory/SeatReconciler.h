@@ -67,7 +67,9 @@ public:
     void expireDestroyed(platform::Date now);
     void reset() { destroyedCGIDs_.clear(); }
 
-    static std::string seatListFingerprint(const AppEntry& app);
+    // Whether the two read the same in the strip: the chip order and each seat's token, title, minimized and
+    // focused flags and display.
+    static bool sameSeatList(const AppEntry& before, const AppEntry& after);
     static ReconcileDiagnostics::ReleasedSeat releaseRecord(const WindowEntry& seat,
                                                             InventorySeatReleasedReason reason,
                                                             std::optional<platform::Date> destroyedAt);
