@@ -115,7 +115,7 @@ private:
     std::vector<const AXWindowSnapshot*> eligible_;
     const WindowNumberSet& listed_;
     std::optional<InventoryReconcileContext> context_;
-    std::map<platform::WindowNumber, const AXWindowSnapshot*> axWindows_;
+    WindowsByNumber axWindows_;
     WindowNumberSet axWindowNumbers_;
     WindowNumberSet seatNumbersBefore_;
     std::ptrdiff_t presentSiblings_ = 0;
@@ -524,12 +524,13 @@ SeatReconciler::SeatReconciler(Services services, Owner owner)
 
 SeatReconciler::WindowsByNumber
 SeatReconciler::windowsByNumber(const std::vector<AXWindowSnapshot>& windows) {
-    WindowsByNumber byNumber;
+    std::vector<WindowsByNumber::value_type> byNumber;
+    byNumber.reserve(windows.size());
     for (const auto& window : windows) {
         if (window.windowNumber)
-            byNumber.insert_or_assign(*window.windowNumber, &window);
+            byNumber.emplace_back(*window.windowNumber, &window);
     }
-    return byNumber;
+    return WindowsByNumber(std::move(byNumber));
 }
 
 void SeatReconciler::cacheElements(platform::Pid pid, const std::vector<AXWindowSnapshot>& windows,

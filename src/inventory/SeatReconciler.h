@@ -8,6 +8,7 @@
 #include "inventory/ReconcileDiagnostics.h"
 #include "inventory/TrackedApp.h"
 #include "model/WindowDisplayAttribution.h"
+#include "platform/FlatMap.h"
 #include "platform/Time.h"
 
 #include <cstdint>
@@ -76,7 +77,8 @@ public:
 
 private:
     class Round;
-    using WindowsByNumber = std::map<platform::WindowNumber, const AXWindowSnapshot*>;
+    // One array, built at once: a round indexes every window of the read.
+    using WindowsByNumber = platform::FlatMap<platform::WindowNumber, const AXWindowSnapshot*>;
 
     // The read's eligible windows by number, the last of a repeated number winning.
     static WindowsByNumber windowsByNumber(const std::vector<AXWindowSnapshot>& windows);
