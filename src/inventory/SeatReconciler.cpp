@@ -34,6 +34,15 @@ bool SeatReconciler::sameSeatList(const AppEntry& before, const AppEntry& after)
     // The same table: every seat reads the same.
     if (before.windowsByID.sharesWith(after.windowsByID))
         return true;
+    const auto& a = *before.windowsByID;
+    const auto& b = *after.windowsByID;
+    // A seat for each number of the order, as a round leaves them: the tables are compared side by side,
+    // without a look-up of each number in each.
+    if (a.size() == before.windowOrder.size() && b.size() == a.size()) {
+        return std::ranges::equal(a, b, [&](const auto& x, const auto& y) {
+            return x.first == y.first && shown(&x.second) == shown(&y.second);
+        });
+    }
     return std::ranges::all_of(before.windowOrder, [&](platform::WindowNumber number) {
         return shown(before.seat(number)) == shown(after.seat(number));
     });
