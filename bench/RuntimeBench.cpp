@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,7 +20,10 @@ using bench::sizes;
 struct RuntimeDesktop : Desktop {
     std::unique_ptr<AppRuntime> runtime;
 
-    explicit RuntimeDesktop(int windows) : Desktop(windows) {
+    explicit RuntimeDesktop(int windows) : RuntimeDesktop(windows, std::max(1, windows / 5), false) {}
+    // `keptReads`: the desktop tells when its answers may have moved, as the X11 one does.
+    RuntimeDesktop(int windows, int applications, bool keptReads) : Desktop(windows, applications) {
+        this->keptReads = keptReads;
         runtime = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = services(), .paths = paths},
                                                [] { return true; });
         runtime->start();
@@ -79,6 +83,81 @@ void BM_Click(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Click)->Apply(sizes);
+
+// One application holding every window of the desktop, which tells when its answers may have moved as the X11
+// one does: one window of it opens, is retitled or closes, and all that sets off is settled. What grows with
+// the application's window count here is work done again for windows that did not change.
+struct OneApplicationDesktop : RuntimeDesktop {
+    explicit OneApplicationDesktop(int windows) : RuntimeDesktop(windows, 1, true) {}
+
+    platform::WindowNumber open(int i) {
+        platform::SimDesktop::WindowSpec window;
+        window.owner = pids.front();
+        window.title = "Arrival " + std::to_string(i);
+        window.frame = platform::Rect(40, 40, 640, 480);
+        const auto number = desktop.openWindow(window);
+        pass();
+        return number;
+    }
+    void close(platform::WindowNumber number) {
+        desktop.closeWindow(number);
+        pass();
+    }
+    // A fifth of a second: past the notification's read, short of the periodic pass.
+    void pass() {
+        scheduler.advance(0.2);
+        settle();
+    }
+};
+
+void oneApplicationSizes(benchmark::internal::Benchmark* bench) {
+    for (const int windows : {100, 1000, 5000})
+        bench->Arg(windows);
+    bench->Unit(benchmark::kMicrosecond);
+}
+
+// A new window of the one application: its notification read, reconciled and published.
+void BM_OneApplicationWindowArrives(benchmark::State& state) {
+    OneApplicationDesktop desktop(static_cast<int>(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        const auto number = desktop.open(++i);
+        state.PauseTiming();
+        desktop.close(number);
+        desktop.log.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OneApplicationWindowArrives)->Apply(oneApplicationSizes);
+
+// One window of the one application retitled.
+void BM_OneApplicationWindowRetitled(benchmark::State& state) {
+    OneApplicationDesktop desktop(static_cast<int>(state.range(0)));
+    const auto window = desktop.numbers[desktop.numbers.size() / 2];
+    int i = 0;
+    for (auto _ : state) {
+        desktop.desktop.setTitle(window, "Retitled " + std::to_string(++i));
+        desktop.pass();
+        state.PauseTiming();
+        desktop.log.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OneApplicationWindowRetitled)->Apply(oneApplicationSizes);
+
+// One window of the one application closed.
+void BM_OneApplicationWindowCloses(benchmark::State& state) {
+    OneApplicationDesktop desktop(static_cast<int>(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto number = desktop.open(++i);
+        desktop.log.clear();
+        state.ResumeTiming();
+        desktop.close(number);
+    }
+}
+BENCHMARK(BM_OneApplicationWindowCloses)->Apply(oneApplicationSizes);
 
 // The resident set of this process in KiB, from the kernel's own count (a measuring tool's read, not the
 // program's).

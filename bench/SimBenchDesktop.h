@@ -38,9 +38,9 @@ private:
     const platform::WindowServer& windows_;
 };
 
-// The tracker over a simulated desktop of `windows` windows spread over windows/5 applications, on virtual
-// time. Its pipeline is measured against two lower bounds in the same run: one copy of the window list and
-// one plain copy of the published snapshot.
+// The tracker over a simulated desktop of `windows` windows spread over `applications` applications
+// (windows/5 unless given), on virtual time. Its pipeline is measured against two lower bounds in the same
+// run: one copy of the window list and one plain copy of the published snapshot.
 struct Desktop {
     platform::VirtualClock clock;
     platform::VirtualScheduler scheduler{clock};
@@ -61,9 +61,9 @@ struct Desktop {
     bool keptReads = false;
     std::unique_ptr<AppTracker> tracker;
 
-    explicit Desktop(int windows) {
+    explicit Desktop(int windows) : Desktop(windows, std::max(1, windows / 5)) {}
+    Desktop(int windows, int applications) {
         desktop.addDisplay({});
-        const int applications = std::max(1, windows / 5);
         for (int i = 0; i < applications; ++i) {
             platform::SimDesktop::ApplicationSpec app;
             app.bundleIdentifier = "com.example.app" + std::to_string(i);

@@ -8,6 +8,7 @@
 #include "model/EnvironmentSwitch.h"
 #include "model/SwitchValues.h"
 #include "platform/Accessibility.h"
+#include "platform/ApplicationHandle.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DesktopRoles.h"
@@ -166,12 +167,21 @@ EventReads::Owner AppTracker::readsOwner() {
         .publishProcess =
             [this](const AppTrackerCGWindowSnapshot& processCapture) {
                 auto& onScreen = lastOnScreenCGIDs_.edit();
+                const auto& listed = processCapture.allWindowIDs;
                 // A process's few numbers one by one: each a search and a short shift of the sorted array,
-                // where a pass over all of it for each read costs more.
-                for (const auto number : processCapture.allWindowIDs)
-                    onScreen.erase(number);
-                for (const auto number : processCapture.onScreenWindowIDs)
-                    onScreen.insert(number);
+                // where a pass over all of it for each read costs more. Numbers by the thousand would each
+                // shift the array: those are taken in one pass.
+                constexpr std::size_t kFewNumbers = 32;
+                if (listed.size() <= kFewNumbers) {
+                    for (const auto number : listed)
+                        onScreen.erase(number);
+                    for (const auto number : processCapture.onScreenWindowIDs)
+                        onScreen.insert(number);
+                } else {
+                    erase_if(onScreen, [&listed](platform::WindowNumber n) { return listed.contains(n); });
+                    onScreen.insert(processCapture.onScreenWindowIDs.begin(),
+                                    processCapture.onScreenWindowIDs.end());
+                }
                 rebuildRecords();
             },
         .onScreenChanged =

@@ -18,7 +18,7 @@ std::optional<long long> rounded(double value) {
 
 } // namespace
 
-std::optional<std::string> frameKey(platform::Pid pid, const std::optional<platform::Rect>& bounds) {
+std::optional<RoundedFrame> roundedFrame(const std::optional<platform::Rect>& bounds) {
     if (!bounds)
         return std::nullopt;
     const auto x = rounded(bounds->origin.x);
@@ -27,8 +27,15 @@ std::optional<std::string> frameKey(platform::Pid pid, const std::optional<platf
     const auto height = rounded(bounds->size.height);
     if (!x || !y || !width || !height)
         return std::nullopt;
-    return std::to_string(pid) + "|" + std::to_string(*x) + ":" + std::to_string(*y) + ":" +
-           std::to_string(*width) + ":" + std::to_string(*height);
+    return RoundedFrame{*x, *y, *width, *height};
+}
+
+std::optional<std::string> frameKey(platform::Pid pid, const std::optional<platform::Rect>& bounds) {
+    const auto frame = roundedFrame(bounds);
+    if (!frame)
+        return std::nullopt;
+    return std::to_string(pid) + "|" + std::to_string((*frame)[0]) + ":" + std::to_string((*frame)[1]) + ":" +
+           std::to_string((*frame)[2]) + ":" + std::to_string((*frame)[3]);
 }
 
 } // namespace wrenfold

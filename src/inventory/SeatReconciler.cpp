@@ -15,22 +15,37 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <string_view>
+#include <tuple>
 
 namespace wrenfold {
 
-std::string SeatReconciler::seatListFingerprint(const AppEntry& app) {
-    std::string text;
-    bool first = true;
-    for (const auto number : app.windowOrder) {
-        const WindowEntry* seat = app.seat(number);
-        text += first ? "" : "|";
-        first = false;
-        text += std::to_string(number) + ":" + (seat ? seat->token.str() : "") + ":" +
-                (seat ? seat->title : "") + ":" + (seat && seat->isMinimized ? "1" : "0") + ":" +
-                (seat && seat->isFocused ? "1" : "0") + ":" +
-                (seat && seat->displayUUID ? seat->displayUUID->str() : "");
+bool SeatReconciler::sameSeatList(const AppEntry& before, const AppEntry& after) {
+    if (before.windowOrder != after.windowOrder)
+        return false;
+    // What a chip shows of its seat; a number without a seat reads as one without any of it.
+    const auto shown = [](const WindowEntry* seat) {
+        static const std::string none;
+        return std::tuple(
+            seat ? std::string_view(seat->token.str()) : std::string_view(),
+            std::string_view(seat ? seat->title : none), seat && seat->isMinimized, seat && seat->isFocused,
+            seat && seat->displayUUID ? std::string_view(seat->displayUUID->str()) : std::string_view());
+    };
+    // The same table: every seat reads the same.
+    if (before.windowsByID.sharesWith(after.windowsByID))
+        return true;
+    const auto& a = *before.windowsByID;
+    const auto& b = *after.windowsByID;
+    // A seat for each number of the order, as a round leaves them: the tables are compared side by side,
+    // without a look-up of each number in each.
+    if (a.size() == before.windowOrder.size() && b.size() == a.size()) {
+        return std::ranges::equal(a, b, [&](const auto& x, const auto& y) {
+            return x.first == y.first && shown(&x.second) == shown(&y.second);
+        });
     }
-    return text;
+    return std::ranges::all_of(before.windowOrder, [&](platform::WindowNumber number) {
+        return shown(before.seat(number)) == shown(after.seat(number));
+    });
 }
 
 ReconcileDiagnostics::ReleasedSeat SeatReconciler::releaseRecord(const WindowEntry& seat,
@@ -70,8 +85,9 @@ private:
 
     void indexWindows();
     void reconcileSeat(platform::WindowNumber number);
-    bool matchPresentSeat(WindowEntry& seat, const std::optional<std::string>& seatKey);
-    bool rebindMovedSeat(WindowEntry& seat, const std::optional<std::string>& seatKey);
+    // A seat's frame key is compared by its rounded values: the round is within one pid.
+    bool matchPresentSeat(WindowEntry& seat, const std::optional<RoundedFrame>& seatKey);
+    bool rebindMovedSeat(WindowEntry& seat, const std::optional<RoundedFrame>& seatKey);
     void holdOrReleaseAbsentSeat(WindowEntry seat);
     void holdOrHealPhantom(WindowEntry seat);
     void mergeHideOrKeep(WindowEntry seat);
@@ -89,7 +105,7 @@ private:
     void endAbsence(WindowEntry& seat);
     // The first unclaimed eligible window at `key` that `accept` allows.
     template <class Accept>
-    const AXWindowSnapshot* windowAtFrame(const std::string& key, Accept accept) const;
+    const AXWindowSnapshot* windowAtFrame(const RoundedFrame& key, Accept accept) const;
     WindowEntry seatFor(const platform::SharedText& token, const AXWindowSnapshot& window,
                         const std::optional<std::string>& previousTitle, const WindowEntry* previous) const;
     void holdOrAttributeDisplay(WindowEntry& entry, const AXWindowSnapshot& window,
@@ -108,10 +124,8 @@ private:
     std::vector<const AXWindowSnapshot*> eligible_;
     const WindowNumberSet& listed_;
     std::optional<InventoryReconcileContext> context_;
-    std::map<platform::WindowNumber, const AXWindowSnapshot*> axWindows_;
+    WindowsByNumber axWindows_;
     WindowNumberSet axWindowNumbers_;
-    std::string fingerprintBefore_;
-    std::map<std::string, platform::Date> creationDates_;
     WindowNumberSet seatNumbersBefore_;
     std::ptrdiff_t presentSiblings_ = 0;
 
@@ -154,11 +168,8 @@ void SeatReconciler::Round::indexWindows() {
         axWindowNumbers_.insert(axWindowNumbers_.end(), entry.first);
     reconciler_.cacheElements(pid_, *read_.windows, cgSnapshot_.allWindowIDs);
 
-    fingerprintBefore_ = seatListFingerprint(app_);
-    for (const auto& [number, seat] : *app_.windowsByID) {
-        creationDates_.emplace(seat.token, seat.createdAt);
-        seatNumbersBefore_.insert(number);
-    }
+    for (const auto& [number, seat] : *app_.windowsByID)
+        seatNumbersBefore_.insert(seatNumbersBefore_.end(), number);
     presentSiblings_ = std::ranges::count_if(app_.windowOrder, [&](platform::WindowNumber n) {
         return app_.windowsByID->contains(n) && axWindows_.contains(n);
     });
@@ -169,14 +180,14 @@ void SeatReconciler::Round::reconcileSeat(platform::WindowNumber number) {
     if (!found)
         return;
     WindowEntry seat = *found;
-    const auto seatKey = frameKey(pid_, seat.bounds);
+    const auto seatKey = roundedFrame(seat.bounds);
     if (matchPresentSeat(seat, seatKey) || rebindMovedSeat(seat, seatKey))
         return;
     holdOrReleaseAbsentSeat(std::move(seat));
 }
 
 // A seat whose window Accessibility still reports keeps it, unless another window took over its frame.
-bool SeatReconciler::Round::matchPresentSeat(WindowEntry& seat, const std::optional<std::string>& seatKey) {
+bool SeatReconciler::Round::matchPresentSeat(WindowEntry& seat, const std::optional<RoundedFrame>& seatKey) {
     const auto number = seat.windowNumber;
     const auto present = axWindows_.find(number);
     if (present == axWindows_.end() || claimed_.contains(number))
@@ -184,7 +195,7 @@ bool SeatReconciler::Round::matchPresentSeat(WindowEntry& seat, const std::optio
     const auto& window = *present->second;
     endAbsence(seat);
     const bool holdActive = WindowMoveBookkeeping::isDisplayKeyHeld(seat, inputs_.now);
-    const auto windowKey = frameKey(pid_, window.bounds);
+    const auto windowKey = roundedFrame(window.bounds);
     if (seatKey && (!windowKey || *windowKey != *seatKey) && !holdActive) {
         // The seat's frame now belongs to another window: the chip follows the frame, and the window it
         // leaves is judged as a new one.
@@ -203,9 +214,9 @@ bool SeatReconciler::Round::matchPresentSeat(WindowEntry& seat, const std::optio
 }
 
 // A seat whose window is gone while a window new to the application sits alone at its frame moves onto it.
-bool SeatReconciler::Round::rebindMovedSeat(WindowEntry& seat, const std::optional<std::string>& seatKey) {
+bool SeatReconciler::Round::rebindMovedSeat(WindowEntry& seat, const std::optional<RoundedFrame>& seatKey) {
     if (!seatKey || std::ranges::count_if(app_.orderedSeats(), [&](const WindowEntry* other) {
-                        return frameKey(pid_, other->bounds) == seatKey;
+                        return roundedFrame(other->bounds) == seatKey;
                     }) != 1)
         return false;
     const auto* moved =
@@ -341,13 +352,16 @@ void SeatReconciler::Round::createSeat(const AXWindowSnapshot& window,
                                        std::vector<TabFoldDecision::PlacedSeat>& placed) {
     const auto number = *window.windowNumber;
     const auto token = reconciler_.nextSeatToken(pid_);
+    // The seats placed before it are only logged: unlogged, a run of new windows costs no walk of them each.
     std::vector<InventoryRelatedSeat> existing;
-    for (const auto seatNumber : newOrder_) {
-        const auto& seat = newSeats_.at(seatNumber);
-        existing.push_back({seat.token, seatNumber, seat.isMinimized, seat.everSeenVisible, seat.bounds,
-                            std::vector<platform::WindowNumber>(seat.formerWindowNumbers.begin(),
-                                                                seat.formerWindowNumbers.end()),
-                            seat.title});
+    if (context_) {
+        for (const auto seatNumber : newOrder_) {
+            const auto& seat = newSeats_.at(seatNumber);
+            existing.push_back({seat.token, seatNumber, seat.isMinimized, seat.everSeenVisible, seat.bounds,
+                                std::vector<platform::WindowNumber>(seat.formerWindowNumbers.begin(),
+                                                                    seat.formerWindowNumbers.end()),
+                                seat.title});
+        }
     }
     reconciler_.services_.diagnostics.seatCreated(context_, inputs_.source,
                                                   {.pid = pid_,
@@ -411,7 +425,7 @@ bool SeatReconciler::Round::commit(const ShadowPool::Update& pool) {
     if (newSeats_ != *stored.windowsByID)
         stored.windowsByID = std::move(newSeats_);
     stored.shadowTabWindowNumbers = pool.pool;
-    const bool changed = seatListFingerprint(stored) != fingerprintBefore_;
+    const bool changed = !sameSeatList(app_, stored);
     if (!app_.windowOrder.empty() && stored.windowOrder.empty())
         reconciler_.owner_.lostAllSeats(pid_);
     reconciler_.noteRound(tracking_, cgSnapshot_, listed_, changed || pool.changed());
@@ -442,10 +456,10 @@ void SeatReconciler::Round::endAbsence(WindowEntry& seat) {
 }
 
 template <class Accept>
-const AXWindowSnapshot* SeatReconciler::Round::windowAtFrame(const std::string& key, Accept accept) const {
+const AXWindowSnapshot* SeatReconciler::Round::windowAtFrame(const RoundedFrame& key, Accept accept) const {
     for (const auto* window : eligible_) {
         if (window->windowNumber && !claimed_.contains(*window->windowNumber) &&
-            accept(*window->windowNumber) && frameKey(pid_, window->bounds) == key)
+            accept(*window->windowNumber) && roundedFrame(window->bounds) == key)
             return window;
     }
     return nullptr;
@@ -478,8 +492,8 @@ WindowEntry SeatReconciler::Round::seatFor(const platform::SharedText& token, co
         }
     }
     holdOrAttributeDisplay(entry, window, previous);
-    const auto created = creationDates_.find(token);
-    entry.createdAt = created != creationDates_.end() ? created->second : inputs_.now;
+    // A seat's token is its own (made from a serial): the previous seat is the one of this token.
+    entry.createdAt = previous ? previous->createdAt : inputs_.now;
     return entry;
 }
 
@@ -519,12 +533,13 @@ SeatReconciler::SeatReconciler(Services services, Owner owner)
 
 SeatReconciler::WindowsByNumber
 SeatReconciler::windowsByNumber(const std::vector<AXWindowSnapshot>& windows) {
-    WindowsByNumber byNumber;
+    std::vector<WindowsByNumber::value_type> byNumber;
+    byNumber.reserve(windows.size());
     for (const auto& window : windows) {
         if (window.windowNumber)
-            byNumber.insert_or_assign(*window.windowNumber, &window);
+            byNumber.emplace_back(*window.windowNumber, &window);
     }
-    return byNumber;
+    return WindowsByNumber(std::move(byNumber));
 }
 
 void SeatReconciler::cacheElements(platform::Pid pid, const std::vector<AXWindowSnapshot>& windows,

@@ -8,6 +8,7 @@
 #include "inventory/ReconcileDiagnostics.h"
 #include "inventory/TrackedApp.h"
 #include "model/WindowDisplayAttribution.h"
+#include "platform/FlatMap.h"
 #include "platform/Time.h"
 
 #include <cstdint>
@@ -67,14 +68,17 @@ public:
     void expireDestroyed(platform::Date now);
     void reset() { destroyedCGIDs_.clear(); }
 
-    static std::string seatListFingerprint(const AppEntry& app);
+    // Whether the two read the same in the strip: the chip order and each seat's token, title, minimized and
+    // focused flags and display.
+    static bool sameSeatList(const AppEntry& before, const AppEntry& after);
     static ReconcileDiagnostics::ReleasedSeat releaseRecord(const WindowEntry& seat,
                                                             InventorySeatReleasedReason reason,
                                                             std::optional<platform::Date> destroyedAt);
 
 private:
     class Round;
-    using WindowsByNumber = std::map<platform::WindowNumber, const AXWindowSnapshot*>;
+    // One array, built at once: a round indexes every window of the read.
+    using WindowsByNumber = platform::FlatMap<platform::WindowNumber, const AXWindowSnapshot*>;
 
     // The read's eligible windows by number, the last of a repeated number winning.
     static WindowsByNumber windowsByNumber(const std::vector<AXWindowSnapshot>& windows);

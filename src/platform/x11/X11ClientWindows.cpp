@@ -21,6 +21,11 @@ const WindowFacts* ClientWindows::find(xcb_window_t window) const {
     return it == clients_.end() ? nullptr : &it->second.facts;
 }
 
+const WindowFacts* ClientWindows::findIn(Pid application, xcb_window_t window) const {
+    const auto it = clients_.find(window);
+    return it == clients_.end() || it->second.application != application ? nullptr : &it->second.facts;
+}
+
 std::optional<Pid> ClientWindows::applicationOf(xcb_window_t window) const {
     const auto it = clients_.find(window);
     return it == clients_.end() ? std::nullopt : it->second.application;
@@ -37,7 +42,7 @@ std::vector<const WindowFacts*> ClientWindows::ordered() const {
 }
 
 std::vector<const WindowFacts*> ClientWindows::ofApplication(Pid pid) const {
-    const auto placed = placedOfApplication(pid);
+    const auto& placed = placedOfApplication(pid);
     std::vector<const WindowFacts*> windows;
     windows.reserve(placed.size());
     for (const auto* client : placed)
@@ -55,30 +60,34 @@ std::vector<const WindowFacts*> ClientWindows::listedOfApplication(Pid pid) cons
     return windows;
 }
 
-std::vector<const ClientWindows::Client*> ClientWindows::placedOfApplication(Pid pid) const {
+const std::vector<const ClientWindows::Client*>& ClientWindows::placedOfApplication(Pid pid) const {
+    static const std::vector<const Client*> none;
     const auto it = byApplication_.find(pid);
-    if (it == byApplication_.end())
-        return {};
-    std::vector<const Client*> placed;
-    placed.reserve(it->second.size());
-    for (const auto window : it->second)
-        placed.push_back(&clients_.at(window));
-    // Stable: the unlisted ones keep their order by id, after every listed one.
-    std::ranges::stable_sort(placed, {}, &Client::place);
-    return placed;
+    return it == byApplication_.end() ? none : it->second;
+}
+
+void ClientWindows::reorderApplications() {
+    for (auto& [pid, windows] : byApplication_)
+        windows.clear();
+    const auto add = [this](const Client& client) {
+        if (client.application)
+            byApplication_[*client.application].push_back(&client);
+    };
+    // Each listed window once, at its first place in the list; then the unlisted ones, by id.
+    for (Place place = 0; place < stacking_.size(); ++place) {
+        if (const auto it = clients_.find(stacking_[place]);
+            it != clients_.end() && it->second.place == place)
+            add(it->second);
+    }
+    for (const auto& [window, client] : clients_) {
+        if (client.place == kUnlisted)
+            add(client);
+    }
 }
 
 ClientWindows::Relisting ClientWindows::relist(std::vector<xcb_window_t> listed) {
     Relisting relisting;
     relisting.reordered = stacking_ != listed;
-    // A restack usually moves one application's window past others': the rest keep their own order, and with
-    // it every answer a read of them gives.
-    std::vector<std::pair<Pid, std::vector<const Client*>>> orders;
-    if (relisting.reordered) {
-        orders.reserve(byApplication_.size());
-        for (const auto& [pid, windows] : byApplication_)
-            orders.emplace_back(pid, placedOfApplication(pid));
-    }
     for (auto& [window, client] : clients_)
         client.place = kUnlisted;
     unfollowedPlaces_.clear();
@@ -98,8 +107,12 @@ ClientWindows::Relisting ClientWindows::relist(std::vector<xcb_window_t> listed)
     }
     if (!relisting.reordered)
         return relisting;
+    // A restack usually moves one application's window past others': the rest keep their own order, and with
+    // it every answer a read of them gives.
+    auto before = byApplication_;
     stacking_ = std::move(listed);
-    for (const auto& [pid, order] : orders) {
+    reorderApplications();
+    for (const auto& [pid, order] : before) {
         if (placedOfApplication(pid) != order)
             relisting.reorderedApplications.push_back(pid);
     }
@@ -186,11 +199,21 @@ std::vector<ClientWindows::Moved> ClientWindows::reassign(xcb_window_t except) {
     return moved;
 }
 
+namespace {
+// Where a window stands among its application's: by its place in the list, then by id.
+auto rank(const auto* client) {
+    return std::pair(client->place, client->facts.id);
+}
+} // namespace
+
 void ClientWindows::index(xcb_window_t window, std::optional<Pid> application) {
     if (!application)
         return;
+    const auto* client = &clients_.at(window);
     auto& windows = byApplication_[*application];
-    windows.insert(std::ranges::lower_bound(windows, window), window);
+    windows.insert(
+        std::ranges::upper_bound(windows, rank(client), {}, [](const Client* other) { return rank(other); }),
+        client);
 }
 
 void ClientWindows::unindex(xcb_window_t window, std::optional<Pid> application) {
@@ -199,7 +222,7 @@ void ClientWindows::unindex(xcb_window_t window, std::optional<Pid> application)
     const auto it = byApplication_.find(*application);
     if (it == byApplication_.end())
         return;
-    std::erase(it->second, window);
+    std::erase_if(it->second, [window](const Client* client) { return client->facts.id == window; });
     if (it->second.empty())
         byApplication_.erase(it);
 }

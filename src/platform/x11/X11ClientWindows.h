@@ -16,7 +16,8 @@ namespace wrenfold::platform::x11 {
 
 // The client windows followed from the server's events: each one's facts by X id, the window manager's
 // front-to-back list, and the windows of each application. The services ask for one application's windows on
-// every read of it, so those are kept at hand rather than found by a walk of every window.
+// every read of it, so those are kept at hand, in their order, rather than found by a walk of every window or
+// sorted again on each read of an application of thousands.
 //
 // An application is named by the pid of its process. A window counts in its process's application, except a
 // window transient for a window of another process (a helper's file chooser, another process's
@@ -45,6 +46,8 @@ public:
     };
 
     const WindowFacts* find(xcb_window_t window) const;
+    // The followed window's facts when it counts in that application, in one look-up.
+    const WindowFacts* findIn(Pid application, xcb_window_t window) const;
     // The pid of the application the followed window counts in; nothing for a window not followed or of no
     // known process.
     std::optional<Pid> applicationOf(xcb_window_t window) const;
@@ -77,7 +80,9 @@ private:
         std::optional<Pid> application;
     };
     // The application's windows in the list's order, the unlisted ones last by id.
-    std::vector<const Client*> placedOfApplication(Pid pid) const;
+    const std::vector<const Client*>& placedOfApplication(Pid pid) const;
+    // Puts each application's windows in their order again, after the list gave every window its place.
+    void reorderApplications();
     // The application the window counts in, as the windows now are.
     std::optional<Pid> resolveApplication(const WindowFacts& facts) const;
     // Gives every window the application it counts in now: the windows that moved, `except` left out.
@@ -89,8 +94,9 @@ private:
     std::vector<xcb_window_t> stacking_;
     // The places of listed windows not followed yet, by id, for when they are.
     std::vector<std::pair<xcb_window_t, Place>> unfollowedPlaces_;
-    // Each application's windows by id.
-    std::map<Pid, std::vector<xcb_window_t>> byApplication_;
+    // Each application's windows in the list's order, the unlisted ones last by id (the order a place and
+    // then an id give, as an unlisted window's place is past every other).
+    std::map<Pid, std::vector<const Client*>> byApplication_;
     // The windows WM_TRANSIENT_FOR names another window for: the only ones another window's change can move.
     std::set<xcb_window_t> transients_;
 };

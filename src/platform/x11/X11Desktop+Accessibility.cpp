@@ -127,10 +127,8 @@ std::optional<WindowFacts> X11Desktop::State::elementWindow(const AXElement& ele
         // A listed window's facts are kept current by its events: the tracker's polls read them many times a
         // second, and asking the server each time would keep the connection busy at rest.
         std::lock_guard lock(mutex);
-        if (const auto* facts = clients.find(id)) {
-            // Of the application it counts in, which for another process's dialog is its owner's.
-            if (clients.applicationOf(id) != element.pid())
-                return std::nullopt;
+        // Of the application it counts in, which for another process's dialog is its owner's.
+        if (const auto* facts = clients.findIn(element.pid(), id)) {
             auto answer = *facts;
             if (const auto written = writtenFrames.find(id); written != writtenFrames.end()) {
                 if (written->second.frame == facts->frame ||
@@ -141,6 +139,8 @@ std::optional<WindowFacts> X11Desktop::State::elementWindow(const AXElement& ele
             }
             return answer;
         }
+        if (clients.find(id))
+            return std::nullopt;
     }
     // One the client list does not name yet is asked of the server: a window answers as soon as it exists.
     auto facts = connection->readWindow(id);

@@ -42,7 +42,7 @@ X11Desktop::WindowServerService::copyWindowListOfProcess(Pid owner) {
     std::lock_guard lock(state_.mutex);
     std::vector<WindowListEntry> entries;
     for (const auto* window : state_.clients.listedOfApplication(owner))
-        entries.push_back(state_.listEntry(*window));
+        entries.push_back(state_.listEntry(*window, owner));
     return entries;
 }
 

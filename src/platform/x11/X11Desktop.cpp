@@ -993,8 +993,12 @@ std::optional<Pid> X11Desktop::State::memberOf(const WindowFacts& facts) const {
 }
 
 WindowListEntry X11Desktop::State::listEntry(const WindowFacts& facts) const {
-    auto entry = x11::windowListEntry(facts, ownerName(facts), currentDesktop);
-    entry.ownerPID = clients.applicationOf(facts.id);
+    return listEntry(facts, clients.applicationOf(facts.id));
+}
+
+WindowListEntry X11Desktop::State::listEntry(const WindowFacts& facts, std::optional<Pid> application) const {
+    auto entry = x11::windowListEntry(facts, ownerName(facts, application), currentDesktop);
+    entry.ownerPID = application;
     return entry;
 }
 
@@ -1010,7 +1014,8 @@ const X11Desktop::State::Application* X11Desktop::State::application(Pid pid) co
 
 std::vector<const WindowFacts*> X11Desktop::State::windowsOf(Pid pid) const {
     auto windows = clients.ofApplication(pid);
-    std::erase_if(windows, [this, pid](const WindowFacts* facts) { return memberOf(*facts) != pid; });
+    // Each counts in the application already: only whether it is an application window is asked.
+    std::erase_if(windows, [this, pid](const WindowFacts* facts) { return memberOf(*facts, pid) != pid; });
     return windows;
 }
 
@@ -1037,10 +1042,11 @@ RunningApplication X11Desktop::State::snapshot(const Application& app) const {
     return info;
 }
 
-std::optional<std::string> X11Desktop::State::ownerName(const WindowFacts& facts) const {
+std::optional<std::string> X11Desktop::State::ownerName(const WindowFacts& facts,
+                                                        std::optional<Pid> application) const {
     if (!facts.pid)
         return std::nullopt;
-    if (const auto* app = application(clients.applicationOf(facts.id).value_or(*facts.pid)))
+    if (const auto* app = this->application(application.value_or(*facts.pid)))
         return app->info.localizedName;
     if (!facts.className.empty())
         return facts.className;

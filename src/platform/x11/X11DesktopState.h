@@ -191,8 +191,10 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // Joins, the windows of the application's own process first, so an application is admitted from one of
     // its own windows and never from another process's dialog.
     void joinAll(std::vector<std::pair<const x11::WindowFacts*, Pid>> joining, Outbox& out);
-    // The window-list entry of a followed window, owned by the application it counts in.
+    // The window-list entry of a followed window, owned by the application it counts in (`application`, where
+    // the caller knows it).
     WindowListEntry listEntry(const x11::WindowFacts& facts) const;
+    WindowListEntry listEntry(const x11::WindowFacts& facts, std::optional<Pid> application) const;
     Application* application(Pid pid);
     const Application* application(Pid pid) const;
     // The application's client windows front to back.
@@ -226,7 +228,7 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     static AXElement windowElement(Pid application, const x11::WindowFacts& facts) {
         return AXElement(application, AXElement::Kind::window, facts.id);
     }
-    std::optional<std::string> ownerName(const x11::WindowFacts& facts) const;
+    std::optional<std::string> ownerName(const x11::WindowFacts& facts, std::optional<Pid> application) const;
     // Completes the launches the application's admission ends: those of its bundle, and those whose process
     // is its process or started it (a wrapper's program, which another entry may name).
     void completeLaunches(const Application& application, Outbox& out);
