@@ -53,6 +53,8 @@ AppAdmission::AppAdmission(Services services, Owner owner, platform::TimeInterva
     : services_(std::move(services)), owner_(std::move(owner)), scanProbeTimeout_(scanProbeTimeout),
       logger_(services_.systemLog, "app-tracker") {}
 
+AppAdmission::~AppAdmission() = default;
+
 bool AppAdmission::isLogging() const {
     return services_.inventoryLog.configuration().enabled;
 }

@@ -78,6 +78,8 @@ public:
     static constexpr platform::TimeInterval kScanSnapshotTrust = 1.0;
 
     AppAdmission(Services services, Owner owner, platform::TimeInterval scanProbeTimeout);
+    // Where the applications awaiting a retry are a complete type.
+    ~AppAdmission();
     AppAdmission(const AppAdmission&) = delete;
     AppAdmission& operator=(const AppAdmission&) = delete;
 
