@@ -875,6 +875,8 @@ void X11Desktop::State::applyTitle(xcb_window_t window, std::optional<std::optio
 
 void X11Desktop::State::syncActive(std::optional<xcb_window_t> now, Outbox& out) {
     std::lock_guard lock(mutex);
+    if (askedActivation && now == askedActivation->window)
+        askedActivation.reset();
     if (now == active)
         return;
     const auto pidOf = [this](std::optional<xcb_window_t> window) -> std::optional<Pid> {
