@@ -369,12 +369,14 @@ void FullscreenRouting::startProbe(std::string source, bool holdFinal, bool spac
     };
     if (holdFinal)
         lastHoldFinalProbe_ = request.probeGeneration;
-    const auto* fullscreen = services_.fullscreen;
+    // The probe runs on past the units' end: it holds the reader and the window server, which outlive the
+    // probe queue (its end waits for it), never the services record, which goes first.
+    const AXWindowReader& reader = services_.fullscreen->reader;
+    platform::WindowServer& windowServer = services_.fullscreen->windowServer;
     platform::asyncThenMain(
-        fullscreen->probeQueue, services_.scheduler, lifetime_.token(),
-        [fullscreen, pid = request.pid, frame = *frame] {
-            return fullscreenprobes::probeFocusedWindow(fullscreen->reader, fullscreen->windowServer, pid,
-                                                        frame);
+        services_.fullscreen->probeQueue, services_.scheduler, lifetime_.token(),
+        [&reader, &windowServer, pid = request.pid, frame = *frame] {
+            return fullscreenprobes::probeFocusedWindow(reader, windowServer, pid, frame);
         },
         [this, request](FullscreenProbeOutcome outcome) { completeProbe(request, outcome); });
 }

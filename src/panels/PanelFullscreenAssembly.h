@@ -62,6 +62,7 @@ public:
 private:
     Services services_;
     std::unique_ptr<AXWindowReader> reader_;
+    // After the reader: a queue's end waits for the reads still running on it.
     std::shared_ptr<platform::DispatchQueue> probeQueue_;
     std::shared_ptr<platform::DispatchQueue> registrationQueue_;
     std::unique_ptr<OverlaySpaceHost> overlaySpaceHost_;

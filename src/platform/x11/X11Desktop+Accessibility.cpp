@@ -279,28 +279,25 @@ void X11Desktop::AccessibilityService::awaitMaximizeChange(xcb_window_t window, 
 }
 
 void X11Desktop::AccessibilityService::showHiddenApplication(const AXElement& window) {
-    auto shown = WorkspaceService(state_).unhideApplicationOf(window.pid());
-    std::erase(shown, static_cast<xcb_window_t>(window.object()));
+    const auto shown = WorkspaceService(state_).unhideApplicationOf(
+        window.pid(), static_cast<xcb_window_t>(window.object()));
     if (shown.empty())
         return;
-    // The window manager focuses each window it brings back: the window asked for is acted on once the
-    // others are back and one of them took the focus, on the calling (window-action) thread, so that it
-    // ends in front.
+    // The window manager raises and focuses each window it brings back, the one asked for last: it is acted
+    // on once the window manager has them all back and has answered with the last, on the calling
+    // (window-action) thread, so that no focus of a window brought back comes after the action.
     constexpr auto kBudget = std::chrono::milliseconds(500);
     constexpr auto kStep = std::chrono::milliseconds(2);
     auto& connection = *state_.connection;
     const auto deadline = std::chrono::steady_clock::now() + kBudget;
     const auto back = [&] {
-        return std::ranges::all_of(shown, [&](xcb_window_t other) {
-            const auto facts = connection.readWindow(other);
+        return std::ranges::all_of(shown, [&](xcb_window_t restored) {
+            const auto facts = connection.readWindow(restored);
             return !facts || facts->viewable;
         });
     };
-    const auto focusedOne = [&] {
-        const auto active = connection.activeWindow();
-        return active && std::ranges::find(shown, *active) != shown.end();
-    };
-    while (!(back() && focusedOne()) && std::chrono::steady_clock::now() < deadline)
+    while (!(connection.activeWindow() == shown.back() && back()) &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(kStep);
 }
 
@@ -412,7 +409,7 @@ AXError X11Desktop::AccessibilityService::setAttributeValue(const AXElement& ele
     } else if (attribute == ax::kFullScreen) {
         connection.changeState(id, *flag, connection.ewmh()._NET_WM_STATE_FULLSCREEN);
     } else if (*flag) { // AXMain, AXFocused
-        connection.activate(id);
+        state_.activate(id);
     }
     return AXError::success;
 }
@@ -431,7 +428,7 @@ AXError X11Desktop::AccessibilityService::performAction(const AXElement& element
         if (action != ax::kActionRaise)
             return AXError::actionUnsupported;
         showHiddenApplication(element);
-        connection.activate(id);
+        state_.activate(id);
         return AXError::success;
     }
     if (action != ax::kActionPress)

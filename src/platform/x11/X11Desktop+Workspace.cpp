@@ -92,35 +92,43 @@ bool X11Desktop::WorkspaceService::hide(const RunningApplication& application) {
 }
 
 bool X11Desktop::WorkspaceService::unhide(const RunningApplication& application) {
+    return restoreHidden(application, std::nullopt).has_value();
+}
+
+std::optional<std::vector<xcb_window_t>>
+X11Desktop::WorkspaceService::restoreHidden(const RunningApplication& application,
+                                            std::optional<xcb_window_t> front) {
     std::vector<xcb_window_t> hidden;
     {
         std::lock_guard lock(state_.mutex);
         auto* app = state_.application(application.pid);
         if (!app || app->info.instance != application.instance)
-            return false;
+            return std::nullopt;
         hidden = std::exchange(app->hiddenWindows, {});
     }
     // Said here rather than when the windows are seen again: the reader may never see them iconified when
     // they come back before it reads them.
     markHidden(application.pid, false);
+    // The hide took them front to back.
+    std::ranges::reverse(hidden);
+    if (const auto asked = front ? std::ranges::find(hidden, *front) : hidden.end(); asked != hidden.end())
+        std::rotate(asked, asked + 1, hidden.end());
     for (const auto window : hidden)
         state_.connection->restore(window);
-    return true;
+    return hidden;
 }
 
-std::vector<xcb_window_t> X11Desktop::WorkspaceService::unhideApplicationOf(Pid pid) {
+std::vector<xcb_window_t>
+X11Desktop::WorkspaceService::unhideApplicationOf(Pid pid, std::optional<xcb_window_t> front) {
     std::optional<RunningApplication> hidden;
-    std::vector<xcb_window_t> windows;
     {
         std::lock_guard lock(state_.mutex);
-        if (const auto* app = state_.application(pid); app && app->hiddenByUs) {
+        if (const auto* app = state_.application(pid); app && app->hiddenByUs)
             hidden = app->info;
-            windows = app->hiddenWindows;
-        }
     }
-    if (!hidden || !unhide(*hidden))
+    if (!hidden)
         return {};
-    return windows;
+    return restoreHidden(*hidden, front).value_or(std::vector<xcb_window_t>{});
 }
 
 void X11Desktop::WorkspaceService::markHidden(Pid pid, bool hidden) {
@@ -173,15 +181,39 @@ bool X11Desktop::WorkspaceService::activate(const RunningApplication& applicatio
     const auto windows = windowsOfLive(application);
     if (!windows || windows->empty())
         return false;
-    unhideApplicationOf(application.pid);
-    // Its most recent window: the front one in stacking order, one on this desktop before one on another.
+    unhideApplicationOf(application.pid, std::nullopt);
+    // Its most recent window: the one of it we asked to activate a moment ago (an activation of the
+    // application follows a raise of one of its windows before the reads have it in front), else the front
+    // one in stacking order, one on this desktop before one on another.
     std::optional<xcb_window_t> shown;
     {
         std::lock_guard lock(state_.mutex);
-        shown = state_.frontWindowShownOf(application.pid);
+        shown = state_.activationAskedOf(application.pid);
+        if (!shown)
+            shown = state_.frontWindowShownOf(application.pid);
     }
-    state_.connection->activate(shown.value_or(windows->front()));
+    state_.activate(shown.value_or(windows->front()));
     return true;
+}
+
+void X11Desktop::State::activate(xcb_window_t window) {
+    // Long enough for a window manager on a busy machine to answer; an answer the events never bring (the
+    // window manager refused) stops counting then.
+    constexpr auto kHold = std::chrono::seconds(1);
+    {
+        std::lock_guard lock(mutex);
+        askedActivation = AskedActivation{window, std::chrono::steady_clock::now() + kHold};
+    }
+    connection->activate(window);
+}
+
+std::optional<xcb_window_t> X11Desktop::State::activationAskedOf(Pid pid) const {
+    if (!askedActivation || std::chrono::steady_clock::now() > askedActivation->until)
+        return std::nullopt;
+    const auto* facts = clients.find(askedActivation->window);
+    if (!facts || memberOf(*facts) != pid)
+        return std::nullopt;
+    return askedActivation->window;
 }
 
 bool X11Desktop::WorkspaceService::openNewWindowByCommand(const RunningApplication& application) {

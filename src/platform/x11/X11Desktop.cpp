@@ -354,6 +354,7 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
                 needed = true;
                 std::erase(readerListed, change.window);
                 readerHintsPixmaps.erase(change.window);
+                icons.erase(change.window);
             }
             break;
         case Change::Kind::other:
@@ -422,6 +423,13 @@ void X11Desktop::State::readListed(BatchReads& reads) {
     }
     std::ranges::sort(followed);
     followed.erase(std::ranges::unique(followed).begin(), followed.end());
+    // The icons of those the list let go go here, on this thread, in order with the reads of this and later
+    // batches: the id may be named again (given to a new window) and its icon read before the main thread
+    // takes the window out.
+    for (const auto window : readerListed) {
+        if (!isIn(followed, window))
+            icons.erase(window);
+    }
     readerListed = std::move(followed);
     // Refused ids the list no longer names are forgotten, so the list stays what bounds them.
     std::ranges::sort(readerRefused);
@@ -749,7 +757,6 @@ void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
     const auto [erased, moved] = clients.erase(window);
     if (!erased)
         return;
-    icons.erase(window);
     changedWindowsOf(application);
     changedWindowsOf(moved);
     maximizeSteps.erase(window);
@@ -875,6 +882,8 @@ void X11Desktop::State::applyTitle(xcb_window_t window, std::optional<std::optio
 
 void X11Desktop::State::syncActive(std::optional<xcb_window_t> now, Outbox& out) {
     std::lock_guard lock(mutex);
+    if (askedActivation && now == askedActivation->window)
+        askedActivation.reset();
     if (now == active)
         return;
     const auto pidOf = [this](std::optional<xcb_window_t> window) -> std::optional<Pid> {

@@ -326,6 +326,18 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     };
     std::map<xcb_window_t, WrittenFrame> writtenFrames;
     std::optional<xcb_window_t> active;
+    // The window we last asked the window manager to activate, until the events bring it as the active window
+    // or a second has passed: the stacking and the active window the events left lag behind the request.
+    struct AskedActivation {
+        xcb_window_t window = XCB_NONE;
+        std::chrono::steady_clock::time_point until;
+    };
+    std::optional<AskedActivation> askedActivation;
+    // Asks the window manager to activate the window, and records that it was asked. Without the lock.
+    void activate(xcb_window_t window);
+    // The application's window we asked to activate a moment ago and the events do not name active yet: the
+    // application's most recent window, whatever the stacking read before still says. Under the mutex.
+    std::optional<xcb_window_t> activationAskedOf(Pid pid) const;
     std::optional<std::uint32_t> currentDesktop;
     // The root's facts the displays and Spaces answer from, kept current by the events like the windows', so
     // an observer of a Space change never waits for the server on the main thread.
@@ -496,8 +508,9 @@ public:
     WorkspaceObservation observe(WorkspaceEvent event,
                                  std::function<void(const WorkspaceNotification&)> handler) override;
     // Shows the windows our hide hid, when the application is hidden: showing one of its windows shows the
-    // application, every window of it that the hide took. The windows shown.
-    std::vector<xcb_window_t> unhideApplicationOf(Pid pid);
+    // application, every window of it that the hide took, `front` last. The windows shown, in the order
+    // they were asked back.
+    std::vector<xcb_window_t> unhideApplicationOf(Pid pid, std::optional<xcb_window_t> front);
 
 private:
     // The application of the active window; with the state's lock held.
@@ -506,6 +519,11 @@ private:
     std::optional<std::vector<xcb_window_t>> windowsOfLive(const RunningApplication& application) const;
     // Records that we hid or showed the application and tells the observers, once per change.
     void markHidden(Pid pid, bool hidden);
+    // Brings back the windows the hide took, back to front and `front` (when one of them) last: the window
+    // manager raises and focuses each one it brings back, so the last ends in front, as the front one was
+    // before the hide. Those brought back, in that order; nothing when the launch has gone.
+    std::optional<std::vector<xcb_window_t>> restoreHidden(const RunningApplication& application,
+                                                           std::optional<xcb_window_t> front);
 
     State& state_;
 };

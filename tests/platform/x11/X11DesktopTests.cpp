@@ -884,5 +884,82 @@ TEST_F(X11DesktopTest, HideIconifiesEveryWindowAndUnhideBringsThemBack) {
     EXPECT_FALSE(workspace.runningApplication(client->pid())->isHidden);
 }
 
+// However an application is brought forward, the window manager ends with the focus on the window asked for:
+// unhiding brings the windows back as they were stacked, the front one last; showing the hidden application
+// through one of its windows brings that one last; and an activation of the application right after a raise
+// goes to the raised window, whatever the reads, not yet caught up, still name in front. What the window
+// manager ends with is read once it has handled everything the desktop asked: a marker window is iconified
+// through the desktop after it all, and the window manager takes a client's requests in order.
+TEST_F(X11DesktopTest, BringingAnApplicationForwardEndsWithTheWindowAskedForFocused) {
+    auto watcher = x11::X11Connection::open(server->display().c_str(), 0);
+    ASSERT_TRUE(watcher) << watcher.error();
+    struct Windows {
+        testing::X11TestClient& app;
+        std::uint32_t back;
+        std::uint32_t front;
+    };
+    auto& workspace = desktop->workspace();
+    auto& ax = desktop->accessibility();
+    const auto element = [](pid_t pid, std::uint32_t window) {
+        return AXElement(static_cast<Pid>(pid), AXElement::Kind::window, window);
+    };
+    const auto hide = [&](const Windows& w) {
+        ASSERT_TRUE(workspace.hide(*workspace.runningApplication(w.app.pid())));
+        ASSERT_TRUE(waitUntil([&] { return !w.app.isMapped(w.back) && !w.app.isMapped(w.front); }));
+    };
+    const auto raiseBackThenActivate = [&](const Windows& w) {
+        ax.performAction(element(w.app.pid(), w.back), ax::kActionRaise);
+        workspace.activate(*workspace.runningApplication(w.app.pid()), kActivateIgnoringOtherApps);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const Windows&)> act;
+        bool backEndsFocused;
+    } cases[] = {
+        {"unhide",
+         [&](const Windows& w) {
+             hide(w);
+             ASSERT_TRUE(workspace.unhide(*workspace.runningApplication(w.app.pid())));
+         },
+         false},
+        {"show through the back window",
+         [&](const Windows& w) {
+             hide(w);
+             raiseBackThenActivate(w);
+         },
+         true},
+        {"raise the back window", raiseBackThenActivate, true},
+    };
+    for (const auto& step : cases) {
+        testing::X11TestClient markers(server->display());
+        testing::X11TestClient app(server->display());
+        const auto marker = markers.open("Wrenmark", "Marker");
+        const Windows windows{app, app.open("Wrenfront", "Back"), app.open("Wrenfront", "Front")};
+        const auto listed = [&](pid_t pid, std::vector<AXElement> wanted) {
+            const auto read =
+                ax.copyAttributeValue(ax.createApplication(static_cast<Pid>(pid)), ax::kWindows);
+            const auto list = read ? read->elementList() : std::nullopt;
+            return list && std::ranges::all_of(wanted, [&](const AXElement& window) {
+                       return std::ranges::find(*list, window) != list->end();
+                   });
+        };
+        ASSERT_TRUE(waitUntil([&] {
+            return listed(markers.pid(), {element(markers.pid(), marker)}) &&
+                   listed(app.pid(), {element(app.pid(), windows.back), element(app.pid(), windows.front)}) &&
+                   ax.copyAttributeValue(element(app.pid(), windows.front), ax::kMain) ==
+                       std::expected<AXValue, AXError>(AXValue(true));
+        })) << step.name;
+        step.act(windows);
+        ASSERT_EQ(ax.setAttributeValue(element(markers.pid(), marker), ax::kMinimized, AXValue(true)),
+                  AXError::success);
+        ASSERT_TRUE(waitUntil([&] { return !markers.isMapped(marker); })) << step.name;
+        auto* focus =
+            xcb_get_input_focus_reply((*watcher)->xcb(), xcb_get_input_focus((*watcher)->xcb()), nullptr);
+        ASSERT_TRUE(focus) << step.name;
+        EXPECT_EQ(focus->focus, step.backEndsFocused ? windows.back : windows.front) << step.name;
+        std::free(focus);
+    }
+}
+
 } // namespace
 } // namespace wrenfold::platform

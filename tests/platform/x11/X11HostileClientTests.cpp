@@ -159,7 +159,12 @@ TEST_F(X11HostileClientTest, AHugeIconStreamedIntoAMappedWindowHoldsNeitherTheSe
     EXPECT_TRUE(waitUntil([&] {
         const auto icon = desktop->applicationIcon(*application->bundleIdentifier);
         return icon && icon->pixel(icon->width() / 2, icon->height() / 2) == 0xff00ff00;
-    }));
+    })) <<
+        [&] {
+            const auto icon = desktop->applicationIcon(*application->bundleIdentifier);
+            return std::string(entry(window) ? "listed" : "no longer listed") + ", icon " +
+                   (icon ? std::to_string(icon->width()) + " wide" : std::string("none"));
+        }();
 }
 
 // A client rewriting its icon as fast as it can (here a large icon streamed in a hundred appends) has it read
