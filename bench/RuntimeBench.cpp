@@ -21,9 +21,9 @@ struct RuntimeDesktop : Desktop {
     std::unique_ptr<AppRuntime> runtime;
 
     explicit RuntimeDesktop(int windows) : RuntimeDesktop(windows, std::max(1, windows / 5), false) {}
-    // `keptReads`: the desktop tells when its answers may have moved, as the X11 one does.
-    RuntimeDesktop(int windows, int applications, bool keptReads) : Desktop(windows, applications) {
-        this->keptReads = keptReads;
+    // `tellsMoves`: the desktop tells when its answers may have moved, as the X11 one does.
+    RuntimeDesktop(int windows, int applications, bool tellsMoves) : Desktop(windows, applications) {
+        keptReads = tellsMoves;
         runtime = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = services(), .paths = paths},
                                                [] { return true; });
         runtime->start();
