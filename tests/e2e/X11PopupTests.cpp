@@ -71,6 +71,12 @@ protected:
         std::filesystem::create_directories(app.home / "Downloads");
         for (const char* name : {"report.txt", "notes.txt"})
             std::ofstream(app.home / "Downloads" / name) << name;
+        // Two applications another program can drag in; the taskbar learns its applications as it starts.
+        const auto entries = app.home / ".local/share/applications";
+        std::filesystem::create_directories(entries);
+        for (const char* name : {"alpha", "beta"})
+            std::ofstream(entries / (std::string(name) + ".desktop"))
+                << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=true\n";
         // Pinned, shown as a grid, and the last chip: the Trash is not shown.
         const std::string downloads = (app.home / "Downloads").string();
         std::filesystem::create_directories(app.preferences());
@@ -288,15 +294,11 @@ TEST_F(X11Popups, AFolderSlidAlongTheStripFromWhereNothingTakesItIsPinnedWhereIt
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
-// Applications dragged in from another program as a file manager drags them, each entering at the edge of its
-// target and sliding on: one onto the drawer's capsule, the other into the open drawer over its first cell.
-// Both targets follow the whole drag and the applications join the drawer.
+// Applications dragged in from another program as a file manager drags them (the fixture's two), each
+// entering at the edge of its target and sliding on: one onto the drawer's capsule, the other into the open
+// drawer over its first cell. Both targets follow the whole drag and the applications join the drawer.
 TEST_F(X11Popups, ApplicationsSlidOntoTheCapsuleAndIntoTheOpenDrawerJoinIt) {
     const auto entries = app.home / ".local/share/applications";
-    std::filesystem::create_directories(entries);
-    for (const char* name : {"alpha", "beta"})
-        std::ofstream(entries / (std::string(name) + ".desktop"))
-            << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=true\n";
     const auto uri = [&](const char* name) { return " file://" + (entries / name).string(); };
     const auto drawerHolds = [&](const std::string& members) {
         return session.waitUntil([&] {
@@ -305,9 +307,16 @@ TEST_F(X11Popups, ApplicationsSlidOntoTheCapsuleAndIntoTheOpenDrawerJoinIt) {
             return text.find(R"("drawerBundleIDs":[)" + members + "]") != std::string::npos;
         });
     };
-    // The capsule's plate stands 20 inside its window, as the strip's bar does.
-    const auto capsule = shownGeometry(session, "Wrenfold capsule");
-    ASSERT_TRUE(capsule);
+    // The capsule's plate stands 20 inside its window, as the strip's bar does. The capsule moves with the
+    // strip while the strip's chips come in after the start: it is taken once two reads agree.
+    std::optional<XvfbOpenboxSession::Geometry> capsule;
+    ASSERT_TRUE(session.waitUntil([&] {
+        const auto now = shownGeometry(session, "Wrenfold capsule");
+        const bool settled = now && capsule && now->x == capsule->x && now->y == capsule->y &&
+                             now->width == capsule->width && now->height == capsule->height;
+        capsule = now;
+        return settled;
+    })) << app.errors();
     const int side = capsule->height - 40;
     const int capsuleY = capsule->y + capsule->height / 2;
     ASSERT_EQ(user->send(at("xdndslide", capsule->x + 21, capsuleY) + " " +
