@@ -8,7 +8,6 @@
 #include "model/EnvironmentSwitch.h"
 #include "model/SwitchValues.h"
 #include "platform/Accessibility.h"
-#include "platform/ApplicationHandle.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DesktopRoles.h"
