@@ -174,8 +174,8 @@ AXWindowTitleRead AXWindowReader::titleRead(const Answer& answer) {
     return AXWindowTitleRead::value(std::move(trimmed));
 }
 
-AXWindowReadResult AXWindowReader::readWindows(platform::Pid pid,
-                                               std::optional<platform::TimeInterval> timeout) const {
+std::expected<AXWindowReader::Listing, platform::AXError>
+AXWindowReader::readListing(platform::Pid pid, std::optional<platform::TimeInterval> timeout) const {
     AXElement application = accessibility_.createApplication(pid);
     if (timeout)
         application = withMessagingTimeout(application, *timeout);
@@ -188,44 +188,62 @@ AXWindowReadResult AXWindowReader::readWindows(platform::Pid pid,
     const auto& listed = applicationAnswers[0];
     if (!listed)
         return std::unexpected(listed.error());
-    const auto windows = listed->elementList();
+    auto windows = listed->elementList();
     if (!listed->hasValue() || !windows)
         return std::unexpected(AXError::success);
     const auto& focusedValue = applicationAnswers[1];
     const AXElement* focused = focusedValue ? focusedValue->element() : nullptr;
+    if (timeout) {
+        for (auto& window : *windows)
+            window = withMessagingTimeout(window, *timeout);
+    }
+    return Listing{.windows = std::move(*windows),
+                   .focused = focused ? std::optional(*focused) : std::nullopt};
+}
 
+AXWindowSnapshot AXWindowReader::readWindow(platform::Pid pid, const AXElement& window,
+                                            const std::optional<AXElement>& focused,
+                                            std::optional<platform::TimeInterval> timeout) const {
+    const int attempts = timeout ? 1 : kUntimedAttempts;
     // Each window's record is one message, besides the private window-number function; the number's
     // attributes join it only when that function gives none.
     enum Slot : std::size_t { minimized, title, position, size, role, subrole, windowIDs };
-    std::vector<AttributeRead> reads{{ax::kMinimized, attempts}, {ax::kTitle, attempts},
-                                     {ax::kPosition, attempts},  {ax::kSize, attempts},
-                                     {ax::kRole, attempts},      {ax::kSubrole, attempts}};
+    const AttributeRead reads[] = {{ax::kMinimized, attempts},
+                                   {ax::kTitle, attempts},
+                                   {ax::kPosition, attempts},
+                                   {ax::kSize, attempts},
+                                   {ax::kRole, attempts},
+                                   {ax::kSubrole, attempts},
+                                   {kWindowNumberAttributes[0], attempts},
+                                   {kWindowNumberAttributes[1], attempts}};
+    AXWindowSnapshot snapshot;
+    snapshot.pid = pid;
+    snapshot.windowNumber = privateWindowID(window);
+    const auto answers =
+        copyRetrying(window, std::span(reads).first(snapshot.windowNumber ? windowIDs : std::size(reads)),
+                     Dependence::none);
+    snapshot.isMinimizedRead = answers[minimized] ? answers[minimized]->boolValue() : std::nullopt;
+    if (!snapshot.windowNumber)
+        snapshot.windowNumber = windowNumberOf(std::span(answers).subspan(windowIDs));
+    snapshot.titleRead = titleRead(answers[title]);
+    snapshot.bounds = frameOf(answers[position], answers[size]);
+    snapshot.role = trimmedString(answers[role]);
+    snapshot.subrole = trimmedString(answers[subrole]);
+    snapshot.isFocusedWindow = focused && *focused == window;
+    snapshot.isMinimized = snapshot.isMinimizedRead.value_or(false);
+    snapshot.element = window;
+    return snapshot;
+}
+
+AXWindowReadResult AXWindowReader::readWindows(platform::Pid pid,
+                                               std::optional<platform::TimeInterval> timeout) const {
+    const auto listing = readListing(pid, timeout);
+    if (!listing)
+        return std::unexpected(listing.error());
     std::vector<AXWindowSnapshot> snapshots;
-    snapshots.reserve(windows->size());
-    for (AXElement window : *windows) {
-        if (timeout)
-            window = withMessagingTimeout(window, *timeout);
-        AXWindowSnapshot snapshot;
-        snapshot.pid = pid;
-        snapshot.windowNumber = privateWindowID(window);
-        reads.resize(windowIDs);
-        if (!snapshot.windowNumber) {
-            for (const auto attribute : kWindowNumberAttributes)
-                reads.push_back({attribute, attempts});
-        }
-        const auto answers = copyRetrying(window, reads, Dependence::none);
-        snapshot.isMinimizedRead = answers[minimized] ? answers[minimized]->boolValue() : std::nullopt;
-        if (!snapshot.windowNumber)
-            snapshot.windowNumber = windowNumberOf(std::span(answers).subspan(windowIDs));
-        snapshot.titleRead = titleRead(answers[title]);
-        snapshot.bounds = frameOf(answers[position], answers[size]);
-        snapshot.role = trimmedString(answers[role]);
-        snapshot.subrole = trimmedString(answers[subrole]);
-        snapshot.isFocusedWindow = focused && *focused == window;
-        snapshot.isMinimized = snapshot.isMinimizedRead.value_or(false);
-        snapshot.element = window;
-        snapshots.push_back(std::move(snapshot));
-    }
+    snapshots.reserve(listing->windows.size());
+    for (const auto& window : listing->windows)
+        snapshots.push_back(readWindow(pid, window, listing->focused, timeout));
     return snapshots;
 }
 

@@ -34,6 +34,19 @@ public:
     // without one the system's default applies and a read is tried twice.
     AXWindowReadResult readWindows(platform::Pid pid, std::optional<platform::TimeInterval> timeout) const;
 
+    // The first message of readWindows(): the windows the application lists, in its order (each with the
+    // time-out set), and the window it names focused.
+    struct Listing {
+        std::vector<platform::AXElement> windows;
+        std::optional<platform::AXElement> focused;
+    };
+    std::expected<Listing, platform::AXError> readListing(platform::Pid pid,
+                                                          std::optional<platform::TimeInterval> timeout) const;
+    // One listed window's record as readWindows() reads it.
+    AXWindowSnapshot readWindow(platform::Pid pid, const platform::AXElement& window,
+                                const std::optional<platform::AXElement>& focused,
+                                std::optional<platform::TimeInterval> timeout) const;
+
     // The attribute's value (which may be empty) after at most `attempts` tries; nothing on any other error,
     // and nothing without a message when `attempts` is below 1.
     std::optional<platform::AXValue> copyAttribute(std::string_view attribute,

@@ -262,8 +262,9 @@ EventReads::Outcome EventReads::apply(platform::Pid pid, const PendingEventRead&
     PreloadedRead preloaded;
     preloaded.readMode = InventoryReconcileReadMode::timed;
     if (const auto& windows = *read) {
-        const auto& eligible = app->eligibleWindows.of(services_.eligibility, read,
-                                                       eligiblewindows::application(app->entry), cgSnapshot);
+        const auto& eligible =
+            app->eligibleWindows.of(services_.eligibility, read, app->keptRead.lineageOf(read),
+                                    eligiblewindows::application(app->entry), cgSnapshot);
         preloaded.windows = eligible.windows;
         preloaded.outcome = {InventoryAXReadOutcomeKind::success, static_cast<int>(windows->size()),
                              std::nullopt};

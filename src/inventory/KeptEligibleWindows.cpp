@@ -4,6 +4,12 @@
 
 namespace wrenfold {
 
+namespace {
+bool isSame(const std::weak_ptr<const AXWindowReadResult>& a, const std::weak_ptr<const AXWindowReadResult>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+} // namespace
+
 std::vector<KeptEligibleWindows::ListedFacts>
 KeptEligibleWindows::listedFacts(const AXWindowReadResult& read,
                                  const AppTrackerCGWindowSnapshot& cgSnapshot) {
@@ -20,7 +26,7 @@ KeptEligibleWindows::listedFacts(const AXWindowReadResult& read,
 bool KeptEligibleWindows::judged(const SharedWindowRead& read,
                                  const AppTrackerWindowEligibility::Application& application,
                                  const SharedCGWindowSnapshot& cgSnapshot) {
-    const bool sameRead = !read_.owner_before(read) && !read.owner_before(read_) && !read_.expired();
+    const bool sameRead = isSame(read_, read) && !read_.expired();
     if (!sameRead || application != application_)
         return false;
     if (cgSnapshot.isReferredToBy(capture_))
@@ -32,23 +38,44 @@ bool KeptEligibleWindows::judged(const SharedWindowRead& read,
     return true;
 }
 
+bool KeptEligibleWindows::isMadeFromJudged(const KeptWindowRead::Lineage* lineage,
+                                           const AppTrackerWindowEligibility::Application& application) const {
+    // A read judged is never handed back once gone, so a lineage naming it names the read these verdicts are
+    // of, not another that took its place.
+    return lineage && application_ && application == application_ && isSame(lineage->previous, read_) &&
+           verdicts_.size() == facts_.size();
+}
+
 const EligibleRead& KeptEligibleWindows::of(const AppTrackerWindowEligibility& eligibility,
-                                            const SharedWindowRead& read,
+                                            const SharedWindowRead& read, const KeptWindowRead::Lineage* lineage,
                                             const AppTrackerWindowEligibility::Application& application,
                                             const SharedCGWindowSnapshot& cgSnapshot) {
     if (judged(read, application, cgSnapshot))
         return eligible_;
-    platform::WindowNumberSet seen;
-    for (const auto& window : **read) {
+    const auto& windows = **read;
+    auto facts = listedFacts(*read, cgSnapshot);
+    const bool fromJudged = isMadeFromJudged(lineage, application);
+    std::vector<bool> verdicts(windows.size(), false);
+    std::vector<AXWindowSnapshot> eligible;
+    std::vector<platform::WindowNumber> seen;
+    seen.reserve(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const auto& window = windows[i];
+        const auto carried = fromJudged ? lineage->carried[i] : std::nullopt;
+        verdicts[i] = carried && facts_[*carried] == facts[i]
+                          ? verdicts_[*carried]
+                          : eligiblewindows::isEligible(eligibility, window, application, cgSnapshot);
+        if (verdicts[i])
+            eligible.push_back(window);
         if (window.windowNumber)
-            seen.insert(*window.windowNumber);
+            seen.push_back(*window.windowNumber);
     }
-    eligible_ = {.windows = eligiblewindows::of(eligibility, *read, application, cgSnapshot),
-                 .readWindowIDs = std::move(seen)};
+    eligible_ = {.windows = std::move(eligible), .readWindowIDs = platform::WindowNumberSet(std::move(seen))};
     read_ = read;
     application_ = application;
     capture_ = cgSnapshot.reference();
-    facts_ = listedFacts(*read, cgSnapshot);
+    facts_ = std::move(facts);
+    verdicts_ = std::move(verdicts);
     return eligible_;
 }
 

@@ -21,11 +21,14 @@ struct EligibleRead {
 // The verdicts on one application's last readable read, kept with it: while the read is the very same one,
 // the application is judged as the same one and the window list says of the read's windows what it said
 // (their alpha and layer), the policy would judge every window as before. At rest the frontmost poll and the
-// pass's due reads hand the same kept read on again and again. Main thread only.
+// pass's due reads hand the same kept read on again and again. A read made from the judged one, its windows
+// carried over (`lineage`), has only its windows read anew, and those the list says anything new of, judged
+// again. Main thread only.
 class KeptEligibleWindows {
 public:
     // The read's eligible windows and the numbers it saw; `read` holds a read that succeeded.
     const EligibleRead& of(const AppTrackerWindowEligibility& eligibility, const SharedWindowRead& read,
+                           const KeptWindowRead::Lineage* lineage,
                            const AppTrackerWindowEligibility::Application& application,
                            const SharedCGWindowSnapshot& cgSnapshot);
 
@@ -40,12 +43,18 @@ private:
                                                 const AppTrackerCGWindowSnapshot& cgSnapshot);
     bool judged(const SharedWindowRead& read, const AppTrackerWindowEligibility::Application& application,
                 const SharedCGWindowSnapshot& cgSnapshot);
+    // Whether `read` is made from the read judged last, for the same application: its carried windows keep
+    // their verdicts where the list says the same of them.
+    bool isMadeFromJudged(const KeptWindowRead::Lineage* lineage,
+                          const AppTrackerWindowEligibility::Application& application) const;
 
     // Not kept alive here: a read that went is never handed back, and its place is not taken by another.
     std::weak_ptr<const AXWindowReadResult> read_;
     std::optional<AppTrackerWindowEligibility::Application> application_;
     SharedCGWindowSnapshot::Reference capture_;
     std::vector<ListedFacts> facts_;
+    // Each window's verdict, in read order.
+    std::vector<bool> verdicts_;
     EligibleRead eligible_;
 };
 

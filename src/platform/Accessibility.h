@@ -243,6 +243,14 @@ public:
     // earlier did, so its answers may be kept. Nothing when the implementation cannot tell: then every read
     // is made.
     virtual std::optional<std::uint64_t> windowsGeneration(Pid) const { return std::nullopt; }
+    // The process's windows whose own answers in a window read (title, frame, minimized state, role, subrole,
+    // number) may differ from what they answered when windowsGeneration(pid) answered `since`: a window made,
+    // listed again or reusing another's id since is among them. Every other window of the process answers as
+    // it did then, whatever the list, its order and the focused window say now. Nothing when the
+    // implementation cannot tell, or when a change since concerns every window: then every window is read.
+    virtual std::optional<std::vector<AXElement>> windowsChangedSince(Pid, std::uint64_t /*since*/) const {
+        return std::nullopt;
+    }
 };
 
 } // namespace wrenfold::platform

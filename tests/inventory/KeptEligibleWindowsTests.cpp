@@ -52,7 +52,7 @@ TEST(KeptEligibleWindowsTest, KeepsTheVerdictsOnlyWhileTheirInputsStay) {
     const SharedCGWindowSnapshot capture(listing(1.0));
 
     KeptEligibleWindows kept;
-    const auto first = kept.of(eligibility, read, application, capture);
+    const auto first = kept.of(eligibility, read, nullptr, application, capture);
     EXPECT_EQ(numbers(first), (std::vector<platform::WindowNumber>{11, 12}));
     EXPECT_EQ(*first.readWindowIDs, (platform::WindowNumberSet{11, 12}));
     // The same inputs, and another capture that says the same of the read's windows, whatever it says of
@@ -60,7 +60,7 @@ TEST(KeptEligibleWindowsTest, KeepsTheVerdictsOnlyWhileTheirInputsStay) {
     auto others = listing(1.0);
     others.alphaByWindowID[99] = 0;
     for (const auto& sameCapture : {capture, SharedCGWindowSnapshot(others)})
-        EXPECT_TRUE(kept.of(eligibility, read, application, sameCapture).windows.sharesWith(first.windows));
+        EXPECT_TRUE(kept.of(eligibility, read, nullptr, application, sameCapture).windows.sharesWith(first.windows));
 
     struct Case {
         std::string name;
@@ -70,32 +70,32 @@ TEST(KeptEligibleWindowsTest, KeepsTheVerdictsOnlyWhileTheirInputsStay) {
     const std::vector<Case> changes{
         {"another read of the same windows",
          [&](KeptEligibleWindows& k) {
-             return k.of(eligibility, std::make_shared<const AXWindowReadResult>(*read), application,
+             return k.of(eligibility, std::make_shared<const AXWindowReadResult>(*read), nullptr, application,
                          capture);
          },
          {11, 12}},
         {"a window transparent in another capture",
-         [&](KeptEligibleWindows& k) { return k.of(eligibility, read, application, listing(0)); },
+         [&](KeptEligibleWindows& k) { return k.of(eligibility, read, nullptr, application, listing(0)); },
          {11}},
         {"a window below the normal layer in another capture",
          [&](KeptEligibleWindows& k) {
              auto below = listing(1.0);
              below.belowNormalLayerWindowIDs.insert(12);
-             return k.of(eligibility, read, application, SharedCGWindowSnapshot(below));
+             return k.of(eligibility, read, nullptr, application, SharedCGWindowSnapshot(below));
          },
          {11}},
         {"the application's policy",
          [&](KeptEligibleWindows& k) {
              auto prohibited = application;
              prohibited.activationPolicy = platform::ActivationPolicy::prohibited;
-             return k.of(eligibility, read, prohibited, capture);
+             return k.of(eligibility, read, nullptr, prohibited, capture);
          },
          {}},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
         KeptEligibleWindows judged;
-        const auto before = judged.of(eligibility, read, application, capture);
+        const auto before = judged.of(eligibility, read, nullptr, application, capture);
         const auto after = change.judge(judged);
         EXPECT_FALSE(after.windows.sharesWith(before.windows));
         EXPECT_EQ(numbers(after), change.eligible);

@@ -50,6 +50,10 @@ public:
     std::optional<std::uint64_t> windowsGeneration(platform::Pid pid) const override {
         return inner_.windowsGeneration(pid);
     }
+    std::optional<std::vector<platform::AXElement>> windowsChangedSince(platform::Pid pid,
+                                                                        std::uint64_t since) const override {
+        return inner_.windowsChangedSince(pid, since);
+    }
 
 protected:
     platform::Accessibility& inner_;

@@ -547,6 +547,12 @@ bool SimDesktop::AccessibilityService::answersWithoutWaiting(Pid pid) const {
     });
 }
 
+std::optional<std::vector<AXElement>> SimDesktop::AccessibilityService::windowsChangedSince(Pid pid,
+                                                                                          std::uint64_t since) const {
+    std::lock_guard lock(world_.mutex);
+    return world_.windowsChangedSince(pid, since);
+}
+
 std::expected<WindowNumber, AXError>
 SimDesktop::AccessibilityService::windowNumber(const AXElement& element) {
     if (!hasWindowNumberFunction())

@@ -209,7 +209,12 @@ void SimDesktop::postWorkspaceEvent(WorkspaceEvent event) {
 
 WindowNumber SimDesktop::openWindow(WindowSpec desc) {
     World::ChangeLock lock(*world_);
-    return world_->openWindow(std::move(desc));
+    // A tab changes its group's windows too.
+    const bool alone = !desc.tabOf;
+    const auto number = world_->openWindow(std::move(desc));
+    if (const auto* window = alone ? world_->windowByNumber(number) : nullptr)
+        lock.onlyOf(window->serial);
+    return number;
 }
 
 void SimDesktop::closeWindow(WindowNumber window, CloseOptions options) {

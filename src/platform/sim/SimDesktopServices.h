@@ -31,6 +31,8 @@ public:
     std::expected<std::unique_ptr<AXObserver>, AXError> createObserver(Pid pid,
                                                                        AXObserverCallback callback) override;
     bool answersWithoutWaiting(Pid pid) const override;
+    // The simulated desktop tells no generation of its own; this answers in the window list's generations.
+    std::optional<std::vector<AXElement>> windowsChangedSince(Pid pid, std::uint64_t since) const override;
 
 private:
     World& world_;

@@ -361,10 +361,43 @@ void SimDesktop::World::forgetRegistrations(std::uint64_t windowSerial) {
     }
 }
 
+void SimDesktop::World::changed(std::uint64_t generation, std::optional<std::uint64_t> window) {
+    if (!window) {
+        everyWindowChanged = generation;
+        return;
+    }
+    const auto [at, made] = windowChanged.try_emplace(*window, generation);
+    if (!made) {
+        windowChanges.erase(at->second);
+        at->second = generation;
+    }
+    windowChanges.emplace(generation, *window);
+}
+
+void SimDesktop::World::forgetWindowChanges(std::uint64_t serial) {
+    if (const auto at = windowChanged.find(serial); at != windowChanged.end()) {
+        windowChanges.erase(at->second);
+        windowChanged.erase(at);
+    }
+}
+
+std::optional<std::vector<AXElement>> SimDesktop::World::windowsChangedSince(Pid pid, std::uint64_t since) {
+    const auto* app = application(pid);
+    if (everyWindowChanged > since || !faults.empty() || !app || app->hung || app->latency > 0)
+        return std::nullopt;
+    std::vector<AXElement> changed;
+    for (auto at = windowChanges.upper_bound(since); at != windowChanges.end(); ++at) {
+        if (const auto* window = windowBySerial(at->second); window && window->desc.owner == pid)
+            changed.push_back(elementOf(*window));
+    }
+    return changed;
+}
+
 void SimDesktop::World::eraseWindow(std::uint64_t serial) {
     const auto it = windows.find(serial);
     if (it == windows.end())
         return;
+    forgetWindowChanges(serial);
     const auto [first, last] = serialsByNumber.equal_range(it->second.number);
     for (auto entry = first; entry != last; ++entry) {
         if (entry->second == serial) {

@@ -116,21 +116,43 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     class ChangeLock {
     public:
         explicit ChangeLock(World& world) : world_(world), lock_(world.mutex) {}
-        ~ChangeLock() { world_.windowListGeneration.fetch_add(1, std::memory_order_release); }
+        ~ChangeLock() {
+            world_.changed(world_.windowListGeneration.fetch_add(1, std::memory_order_release) + 1, window_);
+        }
         ChangeLock(const ChangeLock&) = delete;
         ChangeLock& operator=(const ChangeLock&) = delete;
+        // The change moves no Accessibility answer of any window but this one's (the lists and the focused
+        // window aside); otherwise every window's may have moved.
+        void onlyOf(std::uint64_t serial) { window_ = serial; }
 
     private:
         World& world_;
         std::lock_guard<std::mutex> lock_;
+        std::optional<std::uint64_t> window_;
     };
 
-    // Takes the lock and applies `change` to the open window with that number, if there is one.
+    // Takes the lock and applies `change` to the open window with that number, if there is one: a change of
+    // that window alone, unless it is a tab, whose group shares its frame.
     template <class Change> void changeWindow(WindowNumber number, Change&& change) {
         ChangeLock lock(*this);
-        if (auto* window = windowByNumber(number))
+        if (auto* window = windowByNumber(number)) {
+            if (window->tabGroup == 0)
+                lock.onlyOf(window->serial);
             change(*window);
+        }
     }
+
+    // ---- What changed since a generation (Accessibility::windowsChangedSince)
+    // The generation of the last change that may have moved every window's answers, and of each window's own
+    // last change, also by generation.
+    std::uint64_t everyWindowChanged = 0;
+    std::unordered_map<std::uint64_t, std::uint64_t> windowChanged;
+    std::map<std::uint64_t, std::uint64_t> windowChanges;
+    void changed(std::uint64_t generation, std::optional<std::uint64_t> window);
+    void forgetWindowChanges(std::uint64_t serial);
+    // Nothing when every window of the process is to be read: a change of them all since, or faults, a hang
+    // or a latency that make its answers other than its windows' state.
+    std::optional<std::vector<AXElement>> windowsChangedSince(Pid pid, std::uint64_t since);
 
     // ---- Accessibility messages
     // One message: looks up the application, applies faults, latency and the element's time-out, records it,

@@ -131,11 +131,16 @@ std::optional<WindowFacts> X11Desktop::State::elementWindow(const AXElement& ele
         if (const auto* facts = clients.findIn(element.pid(), id)) {
             auto answer = *facts;
             if (const auto written = writtenFrames.find(id); written != writtenFrames.end()) {
-                if (written->second.frame == facts->frame ||
-                    std::chrono::steady_clock::now() > written->second.until)
+                if (written->second.frame == facts->frame) {
                     writtenFrames.erase(written);
-                else
+                } else if (std::chrono::steady_clock::now() > written->second.until) {
+                    // The window answers the frame its events brought again: a read kept with the written
+                    // one is stale.
+                    writtenFrames.erase(written);
+                    changedWindow(id);
+                } else {
                     answer.frame = written->second.frame;
+                }
             }
             return answer;
         }
@@ -329,6 +334,7 @@ std::optional<Rect> X11Desktop::AccessibilityService::awaitFrameWrite(xcb_window
         return reached;
     }
     state_.writtenFrames[window] = {*reached, std::chrono::steady_clock::now() + std::chrono::seconds(1)};
+    state_.changedWindow(window);
     return reached;
 }
 

@@ -674,7 +674,7 @@ void X11Desktop::State::addClients(const std::vector<const WindowFacts*>& added,
         }
     }
     for (const auto* facts : added)
-        changedWindowsOf(clients.applicationOf(facts->id));
+        changedWindow(facts->id);
     changedWindowsOf(moved);
     moveWindows(moved, out);
     std::vector<std::pair<const WindowFacts*, Pid>> joining;
@@ -758,6 +758,7 @@ void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
     if (!erased)
         return;
     changedWindowsOf(application);
+    forgetWindowChanges(window);
     changedWindowsOf(moved);
     maximizeSteps.erase(window);
     writtenFrames.erase(window);
@@ -817,7 +818,7 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, std::optional<WindowF
         const auto had = clients.applicationOf(window);
         moved = clients.put(read);
         changedWindowsOf(had);
-        changedWindowsOf(clients.applicationOf(window));
+        changedWindow(window);
         changedWindowsOf(moved);
     }
     const auto is = memberOf(read);
@@ -874,7 +875,7 @@ void X11Desktop::State::applyTitle(xcb_window_t window, std::optional<std::optio
     if (!facts || facts->title == *title)
         return;
     clients.setTitle(window, std::move(*title));
-    changedWindowsOf(clients.applicationOf(window));
+    changedWindow(window);
     if (const auto pid = memberOf(*facts))
         out.accessibility.emplace_back(windowElement(*pid, *facts), windowElement(*pid, *facts),
                                        std::string(ax::kTitleChanged));

@@ -22,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -290,18 +291,52 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
         everyApplicationChanged = windowListGeneration.fetch_add(1, std::memory_order_release) + 1;
     }
     // A change only the application's own reads answer; without one, a change of the list alone (a window of
-    // no application restacked).
-    void changedWindowsOf(std::optional<Pid> application) {
+    // no application restacked). The generation it moved to.
+    std::uint64_t changedWindowsOf(std::optional<Pid> application) {
         const auto generation = windowListGeneration.fetch_add(1, std::memory_order_release) + 1;
         if (application)
             applicationChanged[*application] = generation;
+        return generation;
     }
-    // The applications the windows counted in before and count in now.
+    // The applications the windows counted in before and count in now; each window's own answers changed.
     void changedWindowsOf(const std::vector<x11::ClientWindows::Moved>& moved) {
         for (const auto& move : moved) {
             changedWindowsOf(move.before);
-            changedWindowsOf(clients.applicationOf(move.window));
+            changedWindow(move.window);
         }
+    }
+    // Under the mutex, the generation at each followed window's last change of what a read of it answers, and
+    // the same by generation, so an application's windows changed since a generation are found without
+    // walking all its windows. A window made or followed again is a change of its own, so a window that
+    // reuses a gone one's id is never answered as the gone one was.
+    std::unordered_map<xcb_window_t, std::uint64_t> windowChanged;
+    std::map<std::uint64_t, xcb_window_t> windowChanges;
+    // A change of the window's own answers, in the application it counts in.
+    void changedWindow(xcb_window_t window) {
+        const auto generation = changedWindowsOf(clients.applicationOf(window));
+        const auto [at, made] = windowChanged.try_emplace(window, generation);
+        if (!made) {
+            windowChanges.erase(at->second);
+            at->second = generation;
+        }
+        windowChanges.emplace(generation, window);
+    }
+    void forgetWindowChanges(xcb_window_t window) {
+        if (const auto at = windowChanged.find(window); at != windowChanged.end()) {
+            windowChanges.erase(at->second);
+            windowChanged.erase(at);
+        }
+    }
+    std::optional<std::vector<AXElement>> windowsChangedSince(Pid pid, std::uint64_t since) const {
+        std::lock_guard lock(mutex);
+        if (everyApplicationChanged > since)
+            return std::nullopt;
+        std::vector<AXElement> changed;
+        for (auto at = windowChanges.upper_bound(since); at != windowChanges.end(); ++at) {
+            if (const auto* facts = clients.findIn(pid, at->second))
+                changed.push_back(windowElement(pid, *facts));
+        }
+        return changed;
     }
     std::uint64_t windowsGenerationOf(Pid pid) const {
         std::lock_guard lock(mutex);
@@ -409,6 +444,10 @@ public:
     // Those facts move the application's generation whenever they change, the active window included.
     std::optional<std::uint64_t> windowsGeneration(Pid pid) const override {
         return state_.windowsGenerationOf(pid);
+    }
+    // Each window's own changes are stamped with the generation they moved to.
+    std::optional<std::vector<AXElement>> windowsChangedSince(Pid pid, std::uint64_t since) const override {
+        return state_.windowsChangedSince(pid, since);
     }
 
 private:
