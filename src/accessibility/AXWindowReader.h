@@ -40,8 +40,8 @@ public:
         std::vector<platform::AXElement> windows;
         std::optional<platform::AXElement> focused;
     };
-    std::expected<Listing, platform::AXError> readListing(platform::Pid pid,
-                                                          std::optional<platform::TimeInterval> timeout) const;
+    std::expected<Listing, platform::AXError>
+    readListing(platform::Pid pid, std::optional<platform::TimeInterval> timeout) const;
     // One listed window's record as readWindows() reads it.
     AXWindowSnapshot readWindow(platform::Pid pid, const platform::AXElement& window,
                                 const std::optional<platform::AXElement>& focused,

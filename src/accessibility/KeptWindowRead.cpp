@@ -21,7 +21,7 @@ KeptWindowRead::carryOver(const AXWindowReader& reader, platform::Pid pid,
     if (!listing)
         return std::unexpected(listing.error());
     const std::unordered_set<platform::AXElement, platform::AXElementHash> readAnew(changed->begin(),
-                                                                                      changed->end());
+                                                                                    changed->end());
     const auto& kept = **read_;
     // Mostly the list is the kept one with a window added, gone or moved: each window is looked for where the
     // last one was found, then just past it, and only otherwise by its element.

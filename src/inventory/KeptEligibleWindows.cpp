@@ -5,7 +5,8 @@
 namespace wrenfold {
 
 namespace {
-bool isSame(const std::weak_ptr<const AXWindowReadResult>& a, const std::weak_ptr<const AXWindowReadResult>& b) {
+bool isSame(const std::weak_ptr<const AXWindowReadResult>& a,
+            const std::weak_ptr<const AXWindowReadResult>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
 } // namespace
@@ -38,8 +39,9 @@ bool KeptEligibleWindows::judged(const SharedWindowRead& read,
     return true;
 }
 
-bool KeptEligibleWindows::isMadeFromJudged(const KeptWindowRead::Lineage* lineage,
-                                           const AppTrackerWindowEligibility::Application& application) const {
+bool KeptEligibleWindows::isMadeFromJudged(
+    const KeptWindowRead::Lineage* lineage,
+    const AppTrackerWindowEligibility::Application& application) const {
     // A read judged is never handed back once gone, so a lineage naming it names the read these verdicts are
     // of, not another that took its place.
     return lineage && application_ && application == application_ && isSame(lineage->previous, read_) &&
@@ -47,7 +49,8 @@ bool KeptEligibleWindows::isMadeFromJudged(const KeptWindowRead::Lineage* lineag
 }
 
 const EligibleRead& KeptEligibleWindows::of(const AppTrackerWindowEligibility& eligibility,
-                                            const SharedWindowRead& read, const KeptWindowRead::Lineage* lineage,
+                                            const SharedWindowRead& read,
+                                            const KeptWindowRead::Lineage* lineage,
                                             const AppTrackerWindowEligibility::Application& application,
                                             const SharedCGWindowSnapshot& cgSnapshot) {
     if (judged(read, application, cgSnapshot))

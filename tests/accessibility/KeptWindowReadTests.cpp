@@ -101,5 +101,84 @@ TEST_F(KeptWindowReadTest, AReadMadeAgainIsTheKeptOneUntilItsAnswersChange) {
     }
 }
 
+// The simulated desktop telling its window list's generation, and the windows each change concerns.
+struct WorldGenerations final : ForwardingAccessibility {
+    WorldGenerations(platform::Accessibility& inner, const platform::WindowServer& windows)
+        : ForwardingAccessibility(inner), server(windows) {}
+    std::optional<std::uint64_t> windowsGeneration(platform::Pid) const override {
+        return server.windowListGeneration();
+    }
+    const platform::WindowServer& server;
+};
+
+// After a change the kept read reads again only the windows the desktop names, and carries the others over:
+// whatever changed, the read answers what a whole read of the application answers, no window is served from
+// the read before once it changed, and the others are not read again.
+TEST_F(KeptWindowReadTest, AReadAfterAChangeAnswersAsAWholeReadAndReadsOnlyTheChangedWindows) {
+    WorldGenerations world{ax, server};
+    AXWindowReader worldReader{world, platform.clock};
+    std::vector<platform::WindowNumber> windows{inbox};
+    for (const auto* title : {"Sent", "Drafts", "Archive", "Outbox"})
+        windows.push_back(open(mail, title));
+    const auto windowReads = [&] {
+        return desktop.messageCount(mail, AXCall::copyAttributeValue, "AXTitle");
+    };
+    auto last = kept.read(worldReader, mail, 0.1);
+    ASSERT_TRUE(*last);
+    platform::WindowNumber reopened = 0;
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        // How many windows the read after it reads.
+        std::size_t readAnew;
+    };
+    const std::vector<Change> changes{
+        {"retitled", [&] { desktop.setTitle(windows[1], "Sent (2)"); }, 1},
+        {"moved", [&] { desktop.setFrame(windows[2], platform::Rect(300, 200, 500, 400)); }, 1},
+        {"minimized", [&] { desktop.setMinimized(windows[3], true); }, 1},
+        {"title taken away", [&] { desktop.setTitle(windows[4], std::nullopt); }, 1},
+        {"raised, the focus with it", [&] { desktop.raiseWindow(windows[1]); }, 1},
+        {"closed", [&] { desktop.closeWindow(windows[2]); }, 0},
+        {"opened", [&] { open(mail, "New message"); }, 1},
+        // A new window given the number of the one closed: another window, never the closed one's record.
+        {"a closed window's number given to another",
+         [&] {
+             desktop.closeWindow(windows[3]);
+             platform::SimDesktop::WindowSpec spec;
+             spec.owner = mail;
+             spec.number = windows[3];
+             spec.title = "Reply";
+             reopened = desktop.openWindow(spec);
+         },
+         1},
+        {"retitled twice between reads",
+         [&] {
+             desktop.setTitle(windows[1], "Sent (3)");
+             desktop.setTitle(windows[1], "Sent (4)");
+         },
+         1},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        const auto before = windowReads();
+        const auto read = kept.read(worldReader, mail, 0.1);
+        EXPECT_EQ(windowReads() - before, change.readAnew);
+        ASSERT_TRUE(*read);
+        EXPECT_EQ(**read, *worldReader.readWindows(mail, 0.1));
+        EXPECT_NE(read, last);
+        last = read;
+    }
+    ASSERT_EQ(reopened, windows[3]);
+    EXPECT_TRUE(std::ranges::any_of(**last, [&](const AXWindowSnapshot& window) {
+        return window.windowNumber == reopened && window.titleRead.text() == "Reply" && !window.isMinimized;
+    }));
+    // A change the desktop cannot pin to a window has every window read.
+    desktop.addDisplay({});
+    const auto before = windowReads();
+    kept.read(worldReader, mail, 0.1);
+    EXPECT_EQ(windowReads() - before, (*last)->size());
+}
+
 } // namespace
 } // namespace wrenfold::testing

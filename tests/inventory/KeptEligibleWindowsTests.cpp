@@ -60,7 +60,8 @@ TEST(KeptEligibleWindowsTest, KeepsTheVerdictsOnlyWhileTheirInputsStay) {
     auto others = listing(1.0);
     others.alphaByWindowID[99] = 0;
     for (const auto& sameCapture : {capture, SharedCGWindowSnapshot(others)})
-        EXPECT_TRUE(kept.of(eligibility, read, nullptr, application, sameCapture).windows.sharesWith(first.windows));
+        EXPECT_TRUE(
+            kept.of(eligibility, read, nullptr, application, sameCapture).windows.sharesWith(first.windows));
 
     struct Case {
         std::string name;

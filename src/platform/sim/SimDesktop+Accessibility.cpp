@@ -547,8 +547,8 @@ bool SimDesktop::AccessibilityService::answersWithoutWaiting(Pid pid) const {
     });
 }
 
-std::optional<std::vector<AXElement>> SimDesktop::AccessibilityService::windowsChangedSince(Pid pid,
-                                                                                          std::uint64_t since) const {
+std::optional<std::vector<AXElement>>
+SimDesktop::AccessibilityService::windowsChangedSince(Pid pid, std::uint64_t since) const {
     std::lock_guard lock(world_.mutex);
     return world_.windowsChangedSince(pid, since);
 }

@@ -710,6 +710,64 @@ TEST_F(X11DesktopTest, TheWindowsGenerationMovesWithEveryChangeAReadAnswers) {
     }
 }
 
+// The windows named changed since a generation are every window whose answers moved since, and none other: a
+// kept read serves the others from the read before. A window closed and made again under its id is named, as
+// the new window it is.
+TEST_F(X11DesktopTest, TheWindowsChangedSinceAGenerationAreThoseWhoseAnswersMoved) {
+    auto& ax = desktop->accessibility();
+    std::vector<WindowNumber> windows;
+    for (const auto* title : {"One", "Two", "Three", "Four"})
+        windows.push_back(client->open("Wrentest", title));
+    ASSERT_TRUE(waitUntil([&] { return std::ranges::all_of(windows, [&](auto w) { return known(w); }); }));
+    const auto pid = static_cast<Pid>(client->pid());
+    const auto title = [&](WindowNumber window) {
+        return ax.copyAttributeValue(windowElement(window), ax::kTitle);
+    };
+    const auto idOf = [](WindowNumber window) { return std::to_string(window); };
+    struct Change {
+        std::string what;
+        WindowNumber window;
+        std::function<void()> make;
+        std::function<bool()> done;
+    };
+    const std::vector<Change> changes{
+        {"retitled", windows[0], [&] { client->send("title " + idOf(windows[0]) + " Renamed"); },
+         [&] { return title(windows[0]) == AXValue("Renamed"); }},
+        {"moved", windows[1], [&] { client->send("frame " + idOf(windows[1]) + " 300 200 500 400"); },
+         [&] { return frameRead(windows[1]) == "frame 300 200 500 400"; }},
+        {"iconified", windows[2], [&] { client->send("iconify " + idOf(windows[2])); },
+         [&] { return boolAttribute(windows[2], ax::kMinimized) == true; }},
+        {"closed and its id given to a new window", windows[3],
+         [&] {
+             client->send("close " + idOf(windows[3]));
+             ASSERT_TRUE(waitUntil([&] { return !known(windows[3]); }));
+             ASSERT_EQ(client->send("reopen " + idOf(windows[3]) + " Wrentest Reborn"),
+                       "window " + idOf(windows[3]));
+         },
+         [&] { return known(windows[3]) && title(windows[3]) == AXValue("Reborn"); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const auto since = ax.windowsGeneration(pid);
+        ASSERT_TRUE(since);
+        change.make();
+        ASSERT_TRUE(waitUntil(change.done));
+        const auto changed = ax.windowsChangedSince(pid, *since);
+        ASSERT_TRUE(changed);
+        EXPECT_TRUE(std::ranges::find(*changed, windowElement(change.window)) != changed->end());
+        for (const auto window : windows) {
+            if (window != change.window) {
+                EXPECT_TRUE(std::ranges::find(*changed, windowElement(window)) == changed->end()) << window;
+            }
+        }
+    }
+    // Another desktop shown may change every window's answers: none is named, all are read.
+    client->send("desktops 2");
+    const auto since = ax.windowsGeneration(pid);
+    client->send("switch 1");
+    EXPECT_TRUE(waitUntil([&] { return !ax.windowsChangedSince(pid, *since); }));
+}
+
 // Each application's generation moves with what its own read answers, and stays through another
 // application's changes: a burst elsewhere does not have every kept read made again.
 TEST_F(X11DesktopTest, AnApplicationsWindowsGenerationStaysThroughAnotherApplicationsChanges) {

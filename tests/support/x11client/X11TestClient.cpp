@@ -757,6 +757,13 @@ bool command(const std::string& line) {
         answer("window " + std::to_string(open(getpid(), className, rest(in))));
         return true;
     }
+    // A window made with the id of one this client made and destroyed before.
+    if (verb == "reopen") {
+        std::string className;
+        in >> reservedId >> className;
+        answer("window " + std::to_string(open(getpid(), className, rest(in))));
+        return true;
+    }
     if (verb == "openon") {
         std::string host;
         std::string className;
