@@ -60,6 +60,7 @@ const EligibleRead& KeptEligibleWindows::of(const AppTrackerWindowEligibility& e
     const bool fromJudged = isMadeFromJudged(lineage, application);
     std::vector<bool> verdicts(windows.size(), false);
     std::vector<AXWindowSnapshot> eligible;
+    eligible.reserve(windows.size());
     std::vector<platform::WindowNumber> seen;
     seen.reserve(windows.size());
     for (std::size_t i = 0; i < windows.size(); ++i) {
