@@ -1,6 +1,7 @@
 #include "AccessibilityTestDesktop.h"
 #include "accessibility/KeptWindowRead.h"
 #include "support/ForwardingAccessibility.h"
+#include "support/WorldGenerations.h"
 
 #include <algorithm>
 #include <functional>
@@ -100,16 +101,6 @@ TEST_F(KeptWindowReadTest, AReadMadeAgainIsTheKeptOneUntilItsAnswersChange) {
         last = read;
     }
 }
-
-// The simulated desktop telling its window list's generation, and the windows each change concerns.
-struct WorldGenerations final : ForwardingAccessibility {
-    WorldGenerations(platform::Accessibility& inner, const platform::WindowServer& windows)
-        : ForwardingAccessibility(inner), server(windows) {}
-    std::optional<std::uint64_t> windowsGeneration(platform::Pid) const override {
-        return server.windowListGeneration();
-    }
-    const platform::WindowServer& server;
-};
 
 // After a change the kept read reads again only the windows the desktop names, and carries the others over:
 // whatever changed, the read answers what a whole read of the application answers, no window is served from

@@ -6,6 +6,7 @@
 #include "inventory/AppTracker.h"
 #include "support/ForwardingAccessibility.h"
 #include "support/SimDesktopTest.h"
+#include "support/WorldGenerations.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,16 +17,6 @@
 #include <vector>
 
 namespace wrenfold::testing {
-
-// A desktop that tells when its answers may have moved: the window list's generation moves with every change.
-struct WorldGenerations final : ForwardingAccessibility {
-    WorldGenerations(platform::Accessibility& inner, const platform::WindowServer& windows)
-        : ForwardingAccessibility(inner), server(windows) {}
-    std::optional<std::uint64_t> windowsGeneration(platform::Pid) const override {
-        return server.windowListGeneration();
-    }
-    const platform::WindowServer& server;
-};
 
 // A tracker over a simulated desktop with one display, on virtual time, with the inventory log on.
 struct AppTrackerTest : SimDesktopTest {
