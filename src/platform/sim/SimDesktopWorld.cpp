@@ -366,6 +366,9 @@ void SimDesktop::World::changed(std::uint64_t generation, std::optional<std::uin
         everyWindowChanged = generation;
         return;
     }
+    // A window the change erased has nothing left to answer, and keeps no stamp.
+    if (!windows.contains(*window))
+        return;
     const auto [at, made] = windowChanged.try_emplace(*window, generation);
     if (!made) {
         windowChanges.erase(at->second);
