@@ -3,6 +3,8 @@
 #include "platform/WindowListMemo.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 namespace wrenfold {
 
@@ -148,8 +150,106 @@ WindowListCaptures windowListCaptures(platform::WindowServer& server) {
     };
 }
 
+namespace {
+
+// The entries of `kept` but those of the changed windows, merged with `fresh`'s (both sorted by number).
+template <class Table, class Key>
+Table merged(const Table& kept, const Table& fresh, const std::vector<platform::WindowNumber>& changed,
+             Key key) {
+    std::vector<typename Table::value_type> entries;
+    entries.reserve(kept.size() + fresh.size());
+    for (const auto& entry : kept) {
+        if (!std::ranges::binary_search(changed, key(entry)))
+            entries.push_back(entry);
+    }
+    const auto middle = static_cast<std::ptrdiff_t>(entries.size());
+    entries.insert(entries.end(), fresh.begin(), fresh.end());
+    std::inplace_merge(entries.begin(), entries.begin() + middle, entries.end(),
+                       [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    return Table(std::move(entries));
+}
+
+WindowNumberSet mergedSet(const WindowNumberSet& kept, const WindowNumberSet& fresh,
+                          const std::vector<platform::WindowNumber>& changed) {
+    return merged(kept, fresh, changed, [](platform::WindowNumber number) { return number; });
+}
+
+template <class Value>
+platform::FlatMap<platform::WindowNumber, Value>
+mergedMap(const platform::FlatMap<platform::WindowNumber, Value>& kept,
+          const platform::FlatMap<platform::WindowNumber, Value>& fresh,
+          const std::vector<platform::WindowNumber>& changed) {
+    return merged(kept, fresh, changed, [](const auto& entry) { return entry.first; });
+}
+
+// Each process's last capture and the generation it was taken at.
+class ProcessCaptures {
+public:
+    explicit ProcessCaptures(platform::WindowServer& server) : server_(server) {}
+
+    SharedCGWindowSnapshot capture(platform::Pid owner) {
+        const auto generation = server_.windowListGeneration();
+        if (!generation)
+            return captureCGWindowSnapshot(server_, owner);
+        std::lock_guard lock(mutex_);
+        const auto kept = captures_.find(owner);
+        std::optional<SharedCGWindowSnapshot> made;
+        if (kept != captures_.end()) {
+            if (kept->second.first == *generation)
+                return kept->second.second;
+            if (const auto changes = server_.windowListOfProcessChangedSince(owner, kept->second.first))
+                made = changes->changed.empty()
+                           ? kept->second.second
+                           : SharedCGWindowSnapshot(patchedCapture(kept->second.second, *changes));
+        }
+        if (!made)
+            made = captureCGWindowSnapshot(server_, owner);
+        // A failed capture is never kept, nor one of a process without windows: it is most often gone.
+        if ((*made)->captureFailed ||
+            ((*made)->allWindowIDs.empty() && (*made)->belowNormalLayerWindowIDs.empty()))
+            captures_.erase(owner);
+        else
+            captures_.insert_or_assign(owner, std::pair(*generation, *made));
+        return *made;
+    }
+
+private:
+    platform::WindowServer& server_;
+    std::mutex mutex_;
+    std::unordered_map<platform::Pid, std::pair<std::uint64_t, SharedCGWindowSnapshot>> captures_;
+};
+
+} // namespace
+
+AppTrackerCGWindowSnapshot patchedCapture(const AppTrackerCGWindowSnapshot& kept,
+                                          const platform::ProcessWindowListChanges& changes) {
+    auto changed = changes.changed;
+    std::ranges::sort(changed);
+    const auto fresh = parseCGWindowList(changes.entries, false);
+    std::vector<std::pair<platform::Pid, WindowNumberSet>> byPID;
+    for (const auto& [pid, numbers] : kept.windowIDsByPID)
+        byPID.emplace_back(pid, mergedSet(numbers, fresh.windowIDs(pid), changed));
+    for (const auto& [pid, numbers] : fresh.windowIDsByPID) {
+        if (!kept.windowIDsByPID.contains(pid))
+            byPID.emplace_back(pid, numbers);
+    }
+    std::erase_if(byPID, [](const auto& entry) { return entry.second.empty(); });
+    return {.allWindowIDs = mergedSet(kept.allWindowIDs, fresh.allWindowIDs, changed),
+            .onScreenWindowIDs = mergedSet(kept.onScreenWindowIDs, fresh.onScreenWindowIDs, changed),
+            .windowIDsByPID = platform::FlatMap<platform::Pid, WindowNumberSet>(std::move(byPID)),
+            .alphaByWindowID = mergedMap(kept.alphaByWindowID, fresh.alphaByWindowID, changed),
+            .boundsByWindowID = mergedMap(kept.boundsByWindowID, fresh.boundsByWindowID, changed),
+            .belowNormalLayerWindowIDs =
+                mergedSet(kept.belowNormalLayerWindowIDs, fresh.belowNormalLayerWindowIDs, changed),
+            .captureFailed = false,
+            .layerByWindowID = {},
+            .diagnosticOnScreenWindowIDs = {}};
+}
+
 ProcessCGSnapshotProvider defaultProcessCGSnapshotProvider(platform::WindowServer& server) {
-    return [&server](platform::Pid owner) { return captureCGWindowSnapshot(server, owner); };
+    return [captures = std::make_shared<ProcessCaptures>(server)](platform::Pid owner) {
+        return captures->capture(owner);
+    };
 }
 
 } // namespace wrenfold

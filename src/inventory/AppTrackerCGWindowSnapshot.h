@@ -82,7 +82,7 @@ private:
 using CGSnapshotProvider = std::function<SharedCGWindowSnapshot()>;
 using OnScreenWindowIDsProvider = std::function<SharedWindowNumberSet()>;
 // A capture of one process's windows only, for the read of that application; may run on any thread.
-using ProcessCGSnapshotProvider = std::function<AppTrackerCGWindowSnapshot(platform::Pid)>;
+using ProcessCGSnapshotProvider = std::function<SharedCGWindowSnapshot(platform::Pid)>;
 
 // One pass over the list in order; a later record of the same number overwrites alpha, bounds and layer.
 AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowListEntry>& windows,
@@ -106,6 +106,13 @@ struct WindowListCaptures {
     std::function<bool()> snapshotIsCurrent;
 };
 WindowListCaptures windowListCaptures(platform::WindowServer& server);
+// Captures of one process's windows over a server that outlives them. Each process's last capture is kept
+// with the generation it was taken at; where the server names what changed since, the next is that one with
+// the changed windows' entries taken in again, not a copy of every window of the process.
 ProcessCGSnapshotProvider defaultProcessCGSnapshotProvider(platform::WindowServer& server);
+// `kept` with the entries of `changes.changed` as `changes.entries` list them now: those without an entry
+// gone.
+AppTrackerCGWindowSnapshot patchedCapture(const AppTrackerCGWindowSnapshot& kept,
+                                          const platform::ProcessWindowListChanges& changes);
 
 } // namespace wrenfold

@@ -108,6 +108,15 @@ struct KeyboardEvent {
 inline constexpr std::uint64_t kCommandFlag = 0x100000;
 inline constexpr std::uint64_t kShiftFlag = 0x20000;
 
+// What may have changed in one process's window list since a window-list generation.
+struct ProcessWindowListChanges {
+    // Every window whose entry may list another number, layer, owner, on-screen state, alpha or frame than it
+    // did then: those listed, gone or changed since. They may be windows of other processes.
+    std::vector<WindowNumber> changed;
+    // The entries of those of them the process's list holds now.
+    std::vector<WindowListEntry> entries;
+};
+
 // The private window-server functions of the focus route, each looked up at run time and possibly absent.
 enum class FocusFunction { getProcessForPID, setFrontProcessWithOptions, postEventRecordTo };
 
@@ -141,6 +150,14 @@ public:
     // screen. Equal answers before two captures mean the later one lists what the earlier did, so it may be
     // handed back instead. Nothing when the implementation cannot tell: then every capture is taken anew.
     virtual std::optional<std::uint64_t> windowListGeneration() const { return std::nullopt; }
+    // What may have changed in copyWindowListOfProcess(owner) since windowListGeneration() answered `since`;
+    // every window not named lists its number, layer, owner, on-screen state, alpha and frame as it did then
+    // (its title, its owner's name and the order aside). Nothing when the implementation cannot tell, or a
+    // change since may concern every window: then the whole list is to be copied.
+    virtual std::optional<ProcessWindowListChanges> windowListOfProcessChangedSince(Pid /*owner*/,
+                                                                                    std::uint64_t /*since*/) {
+        return std::nullopt;
+    }
     // A keyboard event for the virtual key; nothing when no event source or event could be made.
     virtual std::optional<KeyboardEvent> createKeyboardEvent(std::uint16_t virtualKey, bool keyDown) = 0;
     // Posts the event to one process.

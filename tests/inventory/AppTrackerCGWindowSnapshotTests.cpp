@@ -223,6 +223,46 @@ TEST_F(CaptureTest, KeptOnScreenNumbersAreNotHandedBackForAFailedList) {
     EXPECT_EQ(captures.onScreen(), (WindowNumberSet{shown}));
 }
 
+// A process's capture after a change is the one before with the changed windows taken in again: whatever
+// changed, it holds what a capture of the whole process holds, a window that changed never as it was.
+TEST_F(CaptureTest, AProcessCaptureAfterAChangeHoldsWhatAWholeCaptureHolds) {
+    const auto provider = defaultProcessCGSnapshotProvider(desktop.windowServer());
+    std::vector<platform::WindowNumber> windows;
+    for (int i = 0; i < 6; ++i)
+        windows.push_back(open({.frame = Rect(10.0 * i, 20, 300, 200)}));
+    const auto other = desktop.launchApplication({.bundleIdentifier = "com.example.mail"});
+    const auto othersWindow = desktop.openWindow({.owner = other});
+    provider(pid);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes{
+        {"moved", [&] { desktop.setFrame(windows[0], Rect(300, 200, 500, 400)); }},
+        {"minimized", [&] { desktop.setMinimized(windows[1], true); }},
+        {"made transparent", [&] { desktop.setAlpha(windows[2], 0.0); }},
+        {"ordered out", [&] { desktop.setOrderedIn(windows[3], false); }},
+        {"closed", [&] { desktop.closeWindow(windows[4]); }},
+        {"closed, lingering in the list",
+         [&] { desktop.closeWindow(windows[5], {.notify = true, .lingerInWindowList = true}); }},
+        {"opened", [&] { windows.push_back(open({.frame = Rect(5, 5, 100, 100)})); }},
+        {"opened below the normal layer", [&] { open({.layer = -2147483603}); }},
+        {"a closed window's number given to a new one", [&] { open({.number = windows[4], .alpha = 0.5}); }},
+        {"another application's window closed", [&] { desktop.closeWindow(othersWindow); }},
+        {"the application hidden", [&] { desktop.setApplicationHidden(pid, true); }},
+        {"the application shown", [&] { desktop.setApplicationHidden(pid, false); }},
+        {"retitled", [&] { desktop.setTitle(windows[0], "Renamed"); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        const auto capture = provider(pid);
+        EXPECT_EQ(capture, captureCGWindowSnapshot(desktop.windowServer(), pid));
+        // Nothing changed since: the very same capture.
+        EXPECT_TRUE(provider(pid).sharesWith(capture));
+    }
+}
+
 // A read of one application captures only its windows; what its reconcile looks up is as in the whole list.
 TEST_F(CaptureTest, OneProcessCaptureHoldsWhatTheWholeListSaysOfItsWindows) {
     const auto shown = open({.frame = Rect(10, 20, 300, 200), .alpha = 0.75});
@@ -232,7 +272,7 @@ TEST_F(CaptureTest, OneProcessCaptureHoldsWhatTheWholeListSaysOfItsWindows) {
     const auto othersWindow = desktop.openWindow({.owner = other, .frame = Rect(50, 60, 200, 100)});
 
     const auto whole = captureCGWindowSnapshot(desktop.windowServer());
-    const auto mine = defaultProcessCGSnapshotProvider(desktop.windowServer())(pid);
+    const AppTrackerCGWindowSnapshot mine = defaultProcessCGSnapshotProvider(desktop.windowServer())(pid);
     EXPECT_FALSE(mine.captureFailed);
     EXPECT_EQ(mine.windowIDs(pid), whole.windowIDs(pid));
     EXPECT_EQ(mine.allWindowIDs, (WindowNumberSet{shown, minimized}));

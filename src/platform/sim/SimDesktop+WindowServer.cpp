@@ -140,6 +140,12 @@ SimDesktop::WindowServerService::copyWindowListOfProcess(Pid owner) {
     return world_.captureProcessWindowList(owner);
 }
 
+std::optional<ProcessWindowListChanges>
+SimDesktop::WindowServerService::windowListOfProcessChangedSince(Pid owner, std::uint64_t since) {
+    std::lock_guard lock(world_.mutex);
+    return world_.windowListOfProcessChangedSince(owner, since);
+}
+
 std::optional<KeyboardEvent> SimDesktop::WindowServerService::createKeyboardEvent(std::uint16_t virtualKey,
                                                                                   bool keyDown) {
     std::lock_guard lock(world_.mutex);

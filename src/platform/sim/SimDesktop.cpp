@@ -255,8 +255,10 @@ void SimDesktop::selectTab(WindowNumber window) {
 }
 
 void SimDesktop::setFullScreen(WindowNumber window, bool fullScreen) {
-    world_->changeWindow(window,
-                         [&](World::WindowRecord& record) { world_->setFullScreen(record, fullScreen); });
+    // It switches Spaces: every window may come on screen or go.
+    World::ChangeLock lock(*world_);
+    if (auto* record = world_->windowByNumber(window))
+        world_->setFullScreen(*record, fullScreen);
 }
 
 std::optional<SimDesktop::WindowState> SimDesktop::window(WindowNumber window) const {

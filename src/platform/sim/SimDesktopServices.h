@@ -75,6 +75,8 @@ public:
     std::optional<std::uint64_t> windowListGeneration() const override {
         return world_.windowListGeneration.load(std::memory_order_acquire);
     }
+    std::optional<ProcessWindowListChanges> windowListOfProcessChangedSince(Pid owner,
+                                                                            std::uint64_t since) override;
 
 private:
     World& world_;

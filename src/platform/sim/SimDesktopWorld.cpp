@@ -396,11 +396,36 @@ std::optional<std::vector<AXElement>> SimDesktop::World::windowsChangedSince(Pid
     return changed;
 }
 
+std::optional<ProcessWindowListChanges>
+SimDesktop::World::windowListOfProcessChangedSince(Pid owner, std::uint64_t since) {
+    // A capture failure scripted is the whole list's to take.
+    if (everyWindowChanged > since || goneWindowsForgottenThrough > since || captureFailures != 0)
+        return std::nullopt;
+    ProcessWindowListChanges changes;
+    for (auto at = goneWindows.upper_bound(since); at != goneWindows.end(); ++at)
+        changes.changed.push_back(at->second);
+    for (auto at = windowChanges.upper_bound(since); at != windowChanges.end(); ++at) {
+        const auto* window = windowBySerial(at->second);
+        if (!window)
+            continue;
+        changes.changed.push_back(window->number);
+        if (window->desc.owner == owner)
+            changes.entries.push_back(windowListEntry(*window));
+    }
+    return changes;
+}
+
 void SimDesktop::World::eraseWindow(std::uint64_t serial) {
     const auto it = windows.find(serial);
     if (it == windows.end())
         return;
     forgetWindowChanges(serial);
+    // Under the change lock that erases it, whose generation comes next.
+    goneWindows.emplace(windowListGeneration.load(std::memory_order_acquire) + 1, it->second.number);
+    while (goneWindows.size() > kGoneWindowsKept) {
+        goneWindowsForgottenThrough = goneWindows.begin()->first;
+        goneWindows.erase(goneWindows.begin());
+    }
     const auto [first, last] = serialsByNumber.equal_range(it->second.number);
     for (auto entry = first; entry != last; ++entry) {
         if (entry->second == serial) {

@@ -150,6 +150,12 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     std::map<std::uint64_t, std::uint64_t> windowChanges;
     void changed(std::uint64_t generation, std::optional<std::uint64_t> window);
     void forgetWindowChanges(std::uint64_t serial);
+    // The numbers of the windows erased, by the generation the change that erased them moved to: the latest
+    // few thousand, and the generation of the last one let go, before which nothing can be told.
+    static constexpr std::size_t kGoneWindowsKept = 4096;
+    std::map<std::uint64_t, WindowNumber> goneWindows;
+    std::uint64_t goneWindowsForgottenThrough = 0;
+    std::optional<ProcessWindowListChanges> windowListOfProcessChangedSince(Pid owner, std::uint64_t since);
     // Nothing when every window of the process is to be read: a change of them all since, or faults, a hang
     // or a latency that make its answers other than its windows' state.
     std::optional<std::vector<AXElement>> windowsChangedSince(Pid pid, std::uint64_t since);

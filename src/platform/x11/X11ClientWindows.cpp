@@ -88,8 +88,12 @@ void ClientWindows::reorderApplications() {
 ClientWindows::Relisting ClientWindows::relist(std::vector<xcb_window_t> listed) {
     Relisting relisting;
     relisting.reordered = stacking_ != listed;
-    for (auto& [window, client] : clients_)
+    std::vector<xcb_window_t> unlistedBefore;
+    for (auto& [window, client] : clients_) {
+        if (client.place == kUnlisted)
+            unlistedBefore.push_back(window);
         client.place = kUnlisted;
+    }
     unfollowedPlaces_.clear();
     for (Place place = 0; place < listed.size(); ++place) {
         const auto window = listed[place];
@@ -101,6 +105,10 @@ ClientWindows::Relisting ClientWindows::relist(std::vector<xcb_window_t> listed)
         }
     }
     std::ranges::sort(unfollowedPlaces_);
+    for (const auto window : unlistedBefore) {
+        if (clients_.at(window).place != kUnlisted)
+            relisting.listedNow.push_back(window);
+    }
     for (const auto& [window, client] : clients_) {
         if (client.place == kUnlisted)
             relisting.gone.push_back(window);
@@ -117,6 +125,11 @@ ClientWindows::Relisting ClientWindows::relist(std::vector<xcb_window_t> listed)
             relisting.reorderedApplications.push_back(pid);
     }
     return relisting;
+}
+
+bool ClientWindows::isListed(xcb_window_t window) const {
+    const auto it = clients_.find(window);
+    return it != clients_.end() && it->second.place != kUnlisted;
 }
 
 std::vector<ClientWindows::Moved> ClientWindows::put(const WindowFacts& facts) {

@@ -41,6 +41,8 @@ public:
     struct Relisting {
         std::vector<xcb_window_t> added;
         std::vector<xcb_window_t> gone;
+        // Followed windows the list names now and did not before.
+        std::vector<xcb_window_t> listedNow;
         bool reordered = false;
         std::vector<Pid> reorderedApplications;
     };
@@ -51,6 +53,8 @@ public:
     // The pid of the application the followed window counts in; nothing for a window not followed or of no
     // known process.
     std::optional<Pid> applicationOf(xcb_window_t window) const;
+    // Whether the window is followed and the list names it.
+    bool isListed(xcb_window_t window) const;
     // Front to back as the window manager last listed them, those not followed included.
     const std::vector<xcb_window_t>& stacking() const { return stacking_; }
     // The followed windows of the list, front to back.

@@ -46,6 +46,23 @@ X11Desktop::WindowServerService::copyWindowListOfProcess(Pid owner) {
     return entries;
 }
 
+std::optional<ProcessWindowListChanges>
+X11Desktop::WindowServerService::windowListOfProcessChangedSince(Pid owner, std::uint64_t since) {
+    std::lock_guard lock(state_.mutex);
+    if (state_.everyApplicationChanged > since || state_.goneWindowsForgottenThrough > since)
+        return std::nullopt;
+    ProcessWindowListChanges changes;
+    for (auto at = state_.goneWindows.upper_bound(since); at != state_.goneWindows.end(); ++at)
+        changes.changed.push_back(at->second);
+    for (auto at = state_.windowChanges.upper_bound(since); at != state_.windowChanges.end(); ++at) {
+        changes.changed.push_back(at->second);
+        if (const auto* facts = state_.clients.findIn(owner, at->second);
+            facts && state_.clients.isListed(at->second))
+            changes.entries.push_back(state_.listEntry(*facts, owner));
+    }
+    return changes;
+}
+
 std::optional<std::vector<WindowListNumber>>
 X11Desktop::WindowServerService::copyWindowNumbers(std::uint32_t options, WindowNumber relativeTo) {
     std::lock_guard lock(state_.mutex);

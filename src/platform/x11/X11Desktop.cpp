@@ -614,6 +614,9 @@ std::pair<std::vector<xcb_window_t>, std::vector<xcb_window_t>>
 X11Desktop::State::relist(std::vector<xcb_window_t> listed) {
     std::lock_guard lock(mutex);
     auto relisting = clients.relist(std::move(listed));
+    // A window followed before the list named it enters the process's window list only now.
+    for (const auto window : relisting.listedNow)
+        changedWindow(window);
     if (relisting.reordered) {
         changedWindowsOf(std::nullopt);
         for (const auto pid : relisting.reorderedApplications)
@@ -757,8 +760,8 @@ void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
     const auto [erased, moved] = clients.erase(window);
     if (!erased)
         return;
-    changedWindowsOf(application);
     forgetWindowChanges(window);
+    gone(window, changedWindowsOf(application));
     changedWindowsOf(moved);
     maximizeSteps.erase(window);
     writtenFrames.erase(window);

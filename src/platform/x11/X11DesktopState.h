@@ -327,6 +327,18 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
             windowChanged.erase(at);
         }
     }
+    // Under the mutex, the windows gone by the generation they went at: the latest few thousand, and the
+    // generation of the last one let go, before which nothing can be told.
+    static constexpr std::size_t kGoneWindowsKept = 4096;
+    std::map<std::uint64_t, xcb_window_t> goneWindows;
+    std::uint64_t goneWindowsForgottenThrough = 0;
+    void gone(xcb_window_t window, std::uint64_t generation) {
+        goneWindows.emplace(generation, window);
+        while (goneWindows.size() > kGoneWindowsKept) {
+            goneWindowsForgottenThrough = goneWindows.begin()->first;
+            goneWindows.erase(goneWindows.begin());
+        }
+    }
     std::optional<std::vector<AXElement>> windowsChangedSince(Pid pid, std::uint64_t since) const {
         std::lock_guard lock(mutex);
         if (everyApplicationChanged > since)
@@ -509,6 +521,10 @@ public:
     std::optional<std::uint64_t> windowListGeneration() const override {
         return state_.windowListGeneration.load(std::memory_order_acquire);
     }
+    // From the windows' change stamps and the windows gone: what lists a window (its facts, whether it is
+    // listed, the application it counts in) stamps it, and the current desktop moves every window.
+    std::optional<ProcessWindowListChanges> windowListOfProcessChangedSince(Pid owner,
+                                                                            std::uint64_t since) override;
 
 private:
     // The listed windows the options select, in the server's current stacking order, as the reader last read

@@ -710,16 +710,23 @@ TEST_F(X11DesktopTest, TheWindowsGenerationMovesWithEveryChangeAReadAnswers) {
     }
 }
 
-// The windows named changed since a generation are every window whose answers moved since, and none other: a
-// kept read serves the others from the read before. A window closed and made again under its id is named, as
-// the new window it is.
+// The windows named changed since a generation include every window whose answers moved since: a kept read
+// serves the others from the read before, and a kept capture of the process's window list lists them as
+// before. A window closed and made again under its id is named, as the new window it is.
 TEST_F(X11DesktopTest, TheWindowsChangedSinceAGenerationAreThoseWhoseAnswersMoved) {
     auto& ax = desktop->accessibility();
+    auto& windowServer = desktop->windowServer();
     std::vector<WindowNumber> windows;
     for (const auto* title : {"One", "Two", "Three", "Four"})
         windows.push_back(client->open("Wrentest", title));
-    ASSERT_TRUE(waitUntil([&] { return std::ranges::all_of(windows, [&](auto w) { return known(w); }); }));
     const auto pid = static_cast<Pid>(client->pid());
+    const auto listed = [&](WindowNumber window) {
+        const auto entries =
+            windowServer.copyWindowListOfProcess(pid).value_or(std::vector<WindowListEntry>{});
+        return std::ranges::find(entries, window, &WindowListEntry::number) != entries.end();
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::ranges::all_of(windows, [&](auto w) { return known(w) && listed(w); }); }));
     const auto title = [&](WindowNumber window) {
         return ax.copyAttributeValue(windowElement(window), ax::kTitle);
     };
@@ -744,28 +751,37 @@ TEST_F(X11DesktopTest, TheWindowsChangedSinceAGenerationAreThoseWhoseAnswersMove
              ASSERT_EQ(client->send("reopen " + idOf(windows[3]) + " Wrentest Reborn"),
                        "window " + idOf(windows[3]));
          },
-         [&] { return known(windows[3]) && title(windows[3]) == AXValue("Reborn"); }},
+         [&] { return listed(windows[3]) && title(windows[3]) == AXValue("Reborn"); }},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.what);
         const auto since = ax.windowsGeneration(pid);
-        ASSERT_TRUE(since);
+        const auto listSince = windowServer.windowListGeneration();
+        ASSERT_TRUE(since && listSince);
         change.make();
         ASSERT_TRUE(waitUntil(change.done));
         const auto changed = ax.windowsChangedSince(pid, *since);
-        ASSERT_TRUE(changed);
+        const auto listChanges = windowServer.windowListOfProcessChangedSince(pid, *listSince);
+        ASSERT_TRUE(changed && listChanges);
         EXPECT_TRUE(std::ranges::find(*changed, windowElement(change.window)) != changed->end());
-        for (const auto window : windows) {
-            if (window != change.window) {
-                EXPECT_TRUE(std::ranges::find(*changed, windowElement(window)) == changed->end()) << window;
-            }
-        }
+        EXPECT_TRUE(std::ranges::find(listChanges->changed, change.window) != listChanges->changed.end());
+        // The changed window's entry is the one the process's list holds now.
+        const auto entries =
+            windowServer.copyWindowListOfProcess(pid).value_or(std::vector<WindowListEntry>{});
+        const auto now = std::ranges::find(entries, change.window, &WindowListEntry::number);
+        const auto entry = std::ranges::find(listChanges->entries, change.window, &WindowListEntry::number);
+        ASSERT_NE(now, entries.end());
+        ASSERT_NE(entry, listChanges->entries.end());
+        EXPECT_EQ(*entry, *now);
     }
     // Another desktop shown may change every window's answers: none is named, all are read.
     client->send("desktops 2");
     const auto since = ax.windowsGeneration(pid);
     client->send("switch 1");
-    EXPECT_TRUE(waitUntil([&] { return !ax.windowsChangedSince(pid, *since); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return !ax.windowsChangedSince(pid, *since) &&
+               !windowServer.windowListOfProcessChangedSince(pid, *since);
+    }));
 }
 
 // Each application's generation moves with what its own read answers, and stays through another
