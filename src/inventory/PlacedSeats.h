@@ -4,9 +4,11 @@
 #include "inventory/AppEntry.h"
 #include "model/SharedTable.h"
 #include "model/WindowDisplayAttribution.h"
+#include "platform/FlatMap.h"
 #include "platform/WindowNumber.h"
 
-#include <unordered_map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -17,24 +19,30 @@ namespace wrenfold {
 // seat keeps its place without being made anew, so an event of a large application costs what changed.
 class PlacedSeats {
 public:
-    using MadeFrom = std::unordered_map<platform::WindowNumber, const AXWindowSnapshot*>;
+    // A placed seat as stored, and the window of the read it was made from.
+    struct Placement {
+        const AXWindowSnapshot* window = nullptr;
+        const WindowEntry* seat = nullptr;
+    };
+    // Each number the round wrote a seat at, in the order written, with the window of `windows` the seat was
+    // made from: none for a seat written otherwise. The last one written at a number counts.
+    using Written = std::vector<std::pair<platform::WindowNumber, const AXWindowSnapshot*>>;
 
-    // `madeFrom`: each placed seat's number and the window of `windows` it was made from.
-    PlacedSeats(SharedTable<std::vector<AXWindowSnapshot>> windows, MadeFrom madeFrom,
+    PlacedSeats(SharedTable<std::vector<AXWindowSnapshot>> windows, Written written,
                 SharedTable<AppEntry::Seats> seats, WindowDisplayAttribution::Table displays, bool appHidden);
 
     // Whether displays are attributed as the last round did: the same displays, the application as hidden.
     bool attributesAlike(const WindowDisplayAttribution::Table& displays, bool appHidden) const {
         return appHidden == appHidden_ && displays == displays_;
     }
-    // The window the last round made `seat` from, when `seat` (one of `entry`'s) is the very seat it placed,
-    // unchanged since; nothing otherwise.
-    const AXWindowSnapshot* madeFrom(const AppEntry& entry, const WindowEntry& seat) const;
+    // The seat the last round placed at `number`, as `entry` holds it, when it is unchanged since.
+    std::optional<Placement> placement(const AppEntry& entry, platform::WindowNumber number) const;
 
 private:
     SharedTable<std::vector<AXWindowSnapshot>> windows_;
-    MadeFrom madeFrom_;
+    // Points into seats_, which this keeps: while the entry shares it, a placed seat needs no look-up there.
     SharedTable<AppEntry::Seats> seats_;
+    platform::FlatMap<platform::WindowNumber, Placement> placed_;
     WindowDisplayAttribution::Table displays_;
     bool appHidden_ = false;
 };

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <string_view>
 #include <tuple>
-#include <unordered_set>
 #include <utility>
 
 namespace wrenfold {
@@ -94,7 +93,7 @@ private:
 
     void indexWindows();
     void reconcileSeat(platform::WindowNumber number);
-    bool keepAsPlaced(const WindowEntry& seat);
+    bool keepAsPlaced(platform::WindowNumber number);
     // A seat's frame key is compared by its rounded values: the round is within one pid.
     bool matchPresentSeat(WindowEntry& seat, const std::optional<RoundedFrame>& seatKey);
     bool rebindMovedSeat(WindowEntry& seat, const std::optional<RoundedFrame>& seatKey);
@@ -114,9 +113,8 @@ private:
     void seatPlaced(platform::WindowNumber number, const AXWindowSnapshot& window);
     void subscribe(platform::WindowNumber number, const platform::AXElement& element);
     void keep(WindowEntry seat);
-    // The seat the round leaves at a number of the new order, and whether the new order has the number.
+    // The seat the round leaves at a number of the new order.
     const WindowEntry& newSeat(platform::WindowNumber number) const;
-    bool hasNewSeat(platform::WindowNumber number) const;
     // Whether the round leaves every seat as it found it, and how many of the seats it wrote were there
     // before.
     struct SeatsWritten {
@@ -157,16 +155,14 @@ private:
     // What the last round placed, when its displays were attributed as this round's are.
     const PlacedSeats* placedBefore_ = nullptr;
 
-    // Outputs. Each number of the new order has a seat kept as it was (unchangedSeats_, read from app_'s
-    // table) or one the round wrote (writtenSeats_), never both: the last one written counts.
+    // Outputs. A number of the new order has the seat the round wrote there last (writtenSeats_), else the
+    // one it kept as it was, read from app_'s table.
     WindowNumberSet claimed_;
     WindowNumberSet reboundFrom_;
     std::vector<platform::WindowNumber> newOrder_;
-    std::unordered_set<platform::WindowNumber> unchangedSeats_;
     AppEntry::Seats writtenSeats_;
-    // The window each placed seat was made from.
-    PlacedSeats::MadeFrom madeFrom_;
-    // The numbers of the new order, once every seat is placed.
+    PlacedSeats::Written madeFrom_;
+    // The numbers of the new order, from the end of the walk of the seats on.
     WindowNumberSet newNumbers_;
     std::vector<ReleasedSeat> released_;
     std::vector<ReconcileDiagnostics::HealedPhantom> phantomReleases_;
@@ -191,9 +187,9 @@ bool SeatReconciler::Round::run() {
     indexWindows();
     for (const auto number : app_.windowOrder)
         reconcileSeat(number);
+    newNumbers_ = WindowNumberSet(newOrder_.begin(), newOrder_.end());
     merges_.apply(formerNumbers());
     foldOrCreateNewWindows();
-    newNumbers_ = WindowNumberSet(newOrder_.begin(), newOrder_.end());
     healPhantoms();
     logReleases();
     const auto pool = updateShadowPool();
@@ -227,8 +223,10 @@ std::ptrdiff_t SeatReconciler::Round::presentSiblings() {
 }
 
 void SeatReconciler::Round::reconcileSeat(platform::WindowNumber number) {
+    if (keepAsPlaced(number))
+        return;
     const auto* found = app_.seat(number);
-    if (!found || keepAsPlaced(*found))
+    if (!found)
         return;
     WindowEntry seat = *found;
     const auto seatKey = roundedFrame(seat.bounds);
@@ -240,23 +238,22 @@ void SeatReconciler::Round::reconcileSeat(platform::WindowNumber number) {
 // A seat the last round placed and nothing changed since, whose window reads as it did then: matched again it
 // would be made from the same read, with its display attributed alike, and come out as it is. Unless a dated
 // display hold could run out in between, or a former number it keeps left the window list.
-bool SeatReconciler::Round::keepAsPlaced(const WindowEntry& seat) {
+bool SeatReconciler::Round::keepAsPlaced(platform::WindowNumber number) {
     if (!placedBefore_)
         return false;
-    const auto number = seat.windowNumber;
     const auto present = axWindows_.find(number);
     if (present == axWindows_.end() || claimed_.contains(number))
         return false;
     const auto& window = *present->second;
-    const auto* before = placedBefore_->madeFrom(app_, seat);
-    if (!before || (before != &window && *before != window))
+    const auto placed = placedBefore_->placement(app_, number);
+    if (!placed || (placed->window != &window && *placed->window != window))
         return false;
+    const auto& seat = *placed->seat;
     if (seat.displayUUIDHoldUntil && *seat.displayUUIDHoldUntil != WindowMoveBookkeeping::kDistantFuture)
         return false;
     if (!std::ranges::all_of(seat.formerWindowNumbers,
                              [&](platform::WindowNumber n) { return cgSnapshot_.allWindowIDs.contains(n); }))
         return false;
-    unchangedSeats_.insert(number);
     seatPlaced(number, window);
     return true;
 }
@@ -398,7 +395,7 @@ void SeatReconciler::Round::foldOrCreateNewWindows() {
     bool placedListed = false;
     for (const auto* window : eligible_) {
         if (!window->windowNumber || claimed_.contains(*window->windowNumber) ||
-            hasNewSeat(*window->windowNumber))
+            newNumbers_.contains(*window->windowNumber))
             continue;
         const auto number = *window->windowNumber;
         if (!std::exchange(placedListed, true)) {
@@ -454,6 +451,7 @@ void SeatReconciler::Round::createSeat(const AXWindowSnapshot& window,
     auto seat = seatFor(token, window, std::nullopt, nullptr);
     placed.push_back({number, seat.bounds, seat.isMinimized, seat.formerWindowNumbers});
     place(std::move(seat), window);
+    newNumbers_.insert(number);
 }
 
 // A healed phantom's window number goes to the seat that now owns its window.
@@ -502,8 +500,7 @@ SeatReconciler::Round::SeatsWritten SeatReconciler::Round::seatsWritten() const 
         written.before += before ? 1 : 0;
         written.asBefore = written.asBefore && before && *before == seat;
     }
-    written.asBefore =
-        written.asBefore && unchangedSeats_.size() + writtenSeats_.size() == app_.windowsByID->size();
+    written.asBefore = written.asBefore && newNumbers_.size() == app_.windowsByID->size();
     return written;
 }
 
@@ -526,11 +523,8 @@ bool SeatReconciler::Round::commit(const ShadowPool::Update& pool) {
         tracking_.placedSeats.reset();
         const auto before = std::exchange(app_.windowsByID, {})->size();
         auto& seats = stored.windowsByID.edit();
-        if (unchangedSeats_.size() + written.before != before) {
-            std::erase_if(seats, [&](const auto& seat) {
-                return !unchangedSeats_.contains(seat.first) && !writtenSeats_.contains(seat.first);
-            });
-        }
+        if (newNumbers_.size() - writtenSeats_.size() + written.before != before)
+            std::erase_if(seats, [&](const auto& seat) { return !newNumbers_.contains(seat.first); });
         for (auto& [number, seat] : writtenSeats_)
             seats.insert_or_assign(number, std::move(seat));
     }
@@ -554,7 +548,6 @@ bool SeatReconciler::Round::commit(const ShadowPool::Update& pool) {
 
 void SeatReconciler::Round::place(WindowEntry seat, const AXWindowSnapshot& window) {
     const auto number = seat.windowNumber;
-    unchangedSeats_.erase(number);
     writtenSeats_.insert_or_assign(number, std::move(seat));
     seatPlaced(number, window);
 }
@@ -562,7 +555,7 @@ void SeatReconciler::Round::place(WindowEntry seat, const AXWindowSnapshot& wind
 void SeatReconciler::Round::seatPlaced(platform::WindowNumber number, const AXWindowSnapshot& window) {
     newOrder_.push_back(number);
     claimed_.insert(number);
-    madeFrom_.insert_or_assign(number, &window);
+    madeFrom_.emplace_back(number, &window);
     subscribe(number, window.element);
 }
 
@@ -577,18 +570,13 @@ void SeatReconciler::Round::subscribe(platform::WindowNumber number, const platf
 void SeatReconciler::Round::keep(WindowEntry seat) {
     const auto number = seat.windowNumber;
     newOrder_.push_back(number);
-    unchangedSeats_.erase(number);
-    madeFrom_.erase(number);
+    madeFrom_.emplace_back(number, nullptr);
     writtenSeats_.insert_or_assign(number, std::move(seat));
 }
 
 const WindowEntry& SeatReconciler::Round::newSeat(platform::WindowNumber number) const {
     const auto written = writtenSeats_.find(number);
     return written != writtenSeats_.end() ? written->second : *app_.seat(number);
-}
-
-bool SeatReconciler::Round::hasNewSeat(platform::WindowNumber number) const {
-    return writtenSeats_.contains(number) || unchangedSeats_.contains(number);
 }
 
 void SeatReconciler::Round::endAbsence(WindowEntry& seat) {
@@ -666,8 +654,8 @@ const AbsentSeatProbeEvidence* SeatReconciler::Round::evidenceFor(platform::Wind
 FormerNumbersLookup SeatReconciler::Round::formerNumbers() {
     return [this](platform::WindowNumber owner) -> WindowNumberSet* {
         // A seat kept as it was is written from here on.
-        if (unchangedSeats_.erase(owner))
-            writtenSeats_.insert_or_assign(owner, *app_.seat(owner));
+        if (!writtenSeats_.contains(owner) && newNumbers_.contains(owner))
+            writtenSeats_.emplace(owner, *app_.seat(owner));
         const auto it = writtenSeats_.find(owner);
         return it == writtenSeats_.end() ? nullptr : &it->second.formerWindowNumbers;
     };

@@ -3,9 +3,10 @@
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/PreloadedRead.h"
 #include "inventory/WindowMoveBookkeeping.h"
+#include "platform/FlatMap.h"
 
 #include <algorithm>
-#include <map>
+#include <utility>
 
 namespace wrenfold {
 
@@ -43,9 +44,13 @@ SettledRound::SettledRound(AppEntry entry, SharedTable<std::vector<AXWindowSnaps
                            platform::WindowNumberSet listed, WindowDisplayAttribution::Table displays)
     : entry_(std::move(entry)), windows_(std::move(windows)), listed_(std::move(listed)),
       displays_(std::move(displays)), seated_(entry_.windowOrder.begin(), entry_.windowOrder.end()) {
-    std::map<platform::WindowNumber, const AXWindowSnapshot*> windowsByNumber;
+    // Each number once (the round settled), in one array made at once.
+    std::vector<std::pair<platform::WindowNumber, const AXWindowSnapshot*>> numbered;
+    numbered.reserve(windows_->size());
     for (const auto& window : *windows_)
-        windowsByNumber.emplace(*window.windowNumber, &window);
+        numbered.emplace_back(*window.windowNumber, &window);
+    const platform::FlatMap<platform::WindowNumber, const AXWindowSnapshot*> windowsByNumber(
+        std::move(numbered));
     for (const auto number : entry_.windowOrder)
         seatWindows_.push_back(windowsByNumber.at(number));
     for (const auto& [number, seat] : *entry_.windowsByID)
