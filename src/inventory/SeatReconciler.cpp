@@ -115,6 +115,8 @@ private:
     void keep(WindowEntry seat);
     // The seat the round leaves at a number of the new order.
     const WindowEntry& newSeat(platform::WindowNumber number) const;
+    bool isClaimed(platform::WindowNumber number) const;
+    void claim(platform::WindowNumber number);
     // Whether the round leaves every seat as it found it, and how many of the seats it wrote were there
     // before.
     struct SeatsWritten {
@@ -157,7 +159,9 @@ private:
 
     // Outputs. A number of the new order has the seat the round wrote there last (writtenSeats_), else the
     // one it kept as it was, read from app_'s table.
-    WindowNumberSet claimed_;
+    // Whether each window of axWindows_ is claimed, at its place there: every window a round claims is one of
+    // its read's, and the seats claim theirs in chip order, which no sorted set takes without moving.
+    std::vector<bool> claimed_;
     WindowNumberSet reboundFrom_;
     std::vector<platform::WindowNumber> newOrder_;
     AppEntry::Seats writtenSeats_;
@@ -199,6 +203,7 @@ bool SeatReconciler::Round::run() {
 
 void SeatReconciler::Round::indexWindows() {
     axWindows_ = windowsByNumber(*read_.windows);
+    claimed_.assign(axWindows_.size(), false);
     for (const auto& entry : axWindows_)
         axWindowNumbers_.insert(axWindowNumbers_.end(), entry.first);
     reconciler_.cacheElements(pid_, *read_.windows, cgSnapshot_.allWindowIDs);
@@ -242,7 +247,7 @@ bool SeatReconciler::Round::keepAsPlaced(platform::WindowNumber number) {
     if (!placedBefore_)
         return false;
     const auto present = axWindows_.find(number);
-    if (present == axWindows_.end() || claimed_.contains(number))
+    if (present == axWindows_.end() || isClaimed(number))
         return false;
     const auto& window = *present->second;
     const auto placed = placedBefore_->placement(app_, number);
@@ -262,7 +267,7 @@ bool SeatReconciler::Round::keepAsPlaced(platform::WindowNumber number) {
 bool SeatReconciler::Round::matchPresentSeat(WindowEntry& seat, const std::optional<RoundedFrame>& seatKey) {
     const auto number = seat.windowNumber;
     const auto present = axWindows_.find(number);
-    if (present == axWindows_.end() || claimed_.contains(number))
+    if (present == axWindows_.end() || isClaimed(number))
         return false;
     const auto& window = *present->second;
     endAbsence(seat);
@@ -394,7 +399,7 @@ void SeatReconciler::Round::foldOrCreateNewWindows() {
     std::vector<TabFoldDecision::PlacedSeat> placed;
     bool placedListed = false;
     for (const auto* window : eligible_) {
-        if (!window->windowNumber || claimed_.contains(*window->windowNumber) ||
+        if (!window->windowNumber || isClaimed(*window->windowNumber) ||
             newNumbers_.contains(*window->windowNumber))
             continue;
         const auto number = *window->windowNumber;
@@ -413,7 +418,8 @@ void SeatReconciler::Round::foldOrCreateNewWindows() {
                                        .placedSeats = placed,
                                        .pid = pid_});
         if (fold.folds()) {
-            foldIntoOwner(fold, number, claimed_, formerNumbers());
+            foldIntoOwner(
+                fold, number, [this](platform::WindowNumber n) { claim(n); }, formerNumbers());
             continue;
         }
         if (window->isMinimized && !placed.empty())
@@ -554,7 +560,7 @@ void SeatReconciler::Round::place(WindowEntry seat, const AXWindowSnapshot& wind
 
 void SeatReconciler::Round::seatPlaced(platform::WindowNumber number, const AXWindowSnapshot& window) {
     newOrder_.push_back(number);
-    claimed_.insert(number);
+    claim(number);
     madeFrom_.emplace_back(number, &window);
     subscribe(number, window.element);
 }
@@ -574,6 +580,16 @@ void SeatReconciler::Round::keep(WindowEntry seat) {
     writtenSeats_.insert_or_assign(number, std::move(seat));
 }
 
+bool SeatReconciler::Round::isClaimed(platform::WindowNumber number) const {
+    const auto window = axWindows_.find(number);
+    return window != axWindows_.end() && claimed_[static_cast<std::size_t>(window - axWindows_.begin())];
+}
+
+void SeatReconciler::Round::claim(platform::WindowNumber number) {
+    if (const auto window = axWindows_.find(number); window != axWindows_.end())
+        claimed_[static_cast<std::size_t>(window - axWindows_.begin())] = true;
+}
+
 const WindowEntry& SeatReconciler::Round::newSeat(platform::WindowNumber number) const {
     const auto written = writtenSeats_.find(number);
     return written != writtenSeats_.end() ? written->second : *app_.seat(number);
@@ -588,8 +604,8 @@ void SeatReconciler::Round::endAbsence(WindowEntry& seat) {
 template <class Accept>
 const AXWindowSnapshot* SeatReconciler::Round::windowAtFrame(const RoundedFrame& key, Accept accept) const {
     for (const auto* window : eligible_) {
-        if (window->windowNumber && !claimed_.contains(*window->windowNumber) &&
-            accept(*window->windowNumber) && roundedFrame(window->bounds) == key)
+        if (window->windowNumber && !isClaimed(*window->windowNumber) && accept(*window->windowNumber) &&
+            roundedFrame(window->bounds) == key)
             return window;
     }
     return nullptr;

@@ -21,13 +21,16 @@ bool seatsAreTheWindows(const AppEntry& entry, const std::vector<AXWindowSnapsho
         !std::ranges::all_of(ordered,
                              [&](platform::WindowNumber n) { return entry.windowsByID->contains(n); }))
         return false;
-    platform::WindowNumberSet numbers;
+    // Gathered, then sorted at once: the read's order is not the numbers'.
+    std::vector<platform::WindowNumber> numbers;
+    numbers.reserve(windows.size());
     for (const auto& window : windows) {
-        if (!window.windowNumber || !entry.windowsByID->contains(*window.windowNumber) ||
-            !numbers.insert(*window.windowNumber).second)
+        if (!window.windowNumber || !entry.windowsByID->contains(*window.windowNumber))
             return false;
+        numbers.push_back(*window.windowNumber);
     }
-    return true;
+    std::ranges::sort(numbers);
+    return std::ranges::adjacent_find(numbers) == numbers.end();
 }
 
 // A hold that ends at a date would let the clock change the round's outcome.
