@@ -116,6 +116,7 @@ private:
     // The seat the round leaves at a number of the new order.
     const WindowEntry& newSeat(platform::WindowNumber number) const;
     bool isClaimed(platform::WindowNumber number) const;
+    bool isClaimed(WindowsByNumber::const_iterator window) const;
     void claim(platform::WindowNumber number);
     // Whether the round leaves every seat as it found it, and how many of the seats it wrote were there
     // before.
@@ -162,6 +163,7 @@ private:
     // Whether each window of axWindows_ is claimed, at its place there: every window a round claims is one of
     // its read's, and the seats claim theirs in chip order, which no sorted set takes without moving.
     std::vector<bool> claimed_;
+    std::size_t claimedCount_ = 0;
     WindowNumberSet reboundFrom_;
     std::vector<platform::WindowNumber> newOrder_;
     AppEntry::Seats writtenSeats_;
@@ -247,7 +249,7 @@ bool SeatReconciler::Round::keepAsPlaced(platform::WindowNumber number) {
     if (!placedBefore_)
         return false;
     const auto present = axWindows_.find(number);
-    if (present == axWindows_.end() || isClaimed(number))
+    if (present == axWindows_.end() || isClaimed(present))
         return false;
     const auto& window = *present->second;
     const auto placed = placedBefore_->placement(app_, number);
@@ -267,7 +269,7 @@ bool SeatReconciler::Round::keepAsPlaced(platform::WindowNumber number) {
 bool SeatReconciler::Round::matchPresentSeat(WindowEntry& seat, const std::optional<RoundedFrame>& seatKey) {
     const auto number = seat.windowNumber;
     const auto present = axWindows_.find(number);
-    if (present == axWindows_.end() || isClaimed(number))
+    if (present == axWindows_.end() || isClaimed(present))
         return false;
     const auto& window = *present->second;
     endAbsence(seat);
@@ -395,6 +397,9 @@ void SeatReconciler::Round::mergeHideOrKeep(WindowEntry seat) {
 void SeatReconciler::Round::foldOrCreateNewWindows() {
     const ReconcileDiagnostics::RoundWindows windows{*read_.windows, cgSnapshot_.onScreenWindowIDs, listed_,
                                                      app_.shadowTabWindowNumbers};
+    // Every window of the read has a number and is claimed: none is left.
+    if (claimedCount_ == eligible_.size())
+        return;
     // The seats placed so far, listed once there is a window to judge against them.
     std::vector<TabFoldDecision::PlacedSeat> placed;
     bool placedListed = false;
@@ -582,12 +587,19 @@ void SeatReconciler::Round::keep(WindowEntry seat) {
 
 bool SeatReconciler::Round::isClaimed(platform::WindowNumber number) const {
     const auto window = axWindows_.find(number);
-    return window != axWindows_.end() && claimed_[static_cast<std::size_t>(window - axWindows_.begin())];
+    return window != axWindows_.end() && isClaimed(window);
+}
+
+bool SeatReconciler::Round::isClaimed(WindowsByNumber::const_iterator window) const {
+    return claimed_[static_cast<std::size_t>(window - axWindows_.begin())];
 }
 
 void SeatReconciler::Round::claim(platform::WindowNumber number) {
-    if (const auto window = axWindows_.find(number); window != axWindows_.end())
-        claimed_[static_cast<std::size_t>(window - axWindows_.begin())] = true;
+    if (const auto window = axWindows_.find(number); window != axWindows_.end()) {
+        const auto index = static_cast<std::size_t>(window - axWindows_.begin());
+        claimedCount_ += claimed_[index] ? 0 : 1;
+        claimed_[index] = true;
+    }
 }
 
 const WindowEntry& SeatReconciler::Round::newSeat(platform::WindowNumber number) const {
@@ -731,10 +743,13 @@ void SeatReconciler::noteRound(TrackedApp& tracking, const AppTrackerCGWindowSna
         gate.lastSeatOnScreenIDs = std::move(tracking.gate->lastSeatOnScreenIDs);
     } else {
         gate.lastWindowNumbers = listed;
+        // Gathered in chip order and sorted at once.
+        std::vector<platform::WindowNumber> onScreen;
         for (const auto number : tracking.entry.windowOrder) {
             if (cgSnapshot.onScreenWindowIDs.contains(number))
-                gate.lastSeatOnScreenIDs.insert(number);
+                onScreen.push_back(number);
         }
+        gate.lastSeatOnScreenIDs = platform::WindowNumberSet(std::move(onScreen));
     }
     tracking.gate = std::move(gate);
 }
