@@ -158,14 +158,15 @@ private:
     // What the last round placed, when its displays were attributed as this round's are.
     const PlacedSeats* placedBefore_ = nullptr;
 
-    // Outputs. A number of the new order has the seat the round wrote there last (writtenSeats_), else the
-    // one it kept as it was, read from app_'s table.
+    // Outputs.
     // Whether each window of axWindows_ is claimed, at its place there: every window a round claims is one of
     // its read's, and the seats claim theirs in chip order, which no sorted set takes without moving.
     std::vector<bool> claimed_;
     std::size_t claimedCount_ = 0;
     WindowNumberSet reboundFrom_;
     std::vector<platform::WindowNumber> newOrder_;
+    // A number of the new order has the seat the round wrote there last, else the one it kept as it was,
+    // read from app_'s table.
     AppEntry::Seats writtenSeats_;
     PlacedSeats::Written madeFrom_;
     // The numbers of the new order, from the end of the walk of the seats on.
@@ -523,12 +524,12 @@ bool SeatReconciler::Round::commit(const ShadowPool::Update& pool) {
         newOrder_ != app_.windowOrder || std::ranges::any_of(writtenSeats_, [&](const auto& seat) {
             return shown(app_.seat(seat.first)) != shown(&seat.second);
         });
-    // Seats that come out as they were keep their table, which a settled round may share. Otherwise the
-    // table is written in place once nothing else of the round's holds it: a change of one seat of
-    // thousands costs that seat.
     // The round's seats are made from the ones it started with, whatever was stored meanwhile.
     if (!stored.windowsByID.sharesWith(app_.windowsByID) && *stored.windowsByID != *app_.windowsByID)
         stored.windowsByID = app_.windowsByID;
+    // Seats that come out as they were keep their table, which a settled round may share. Otherwise the
+    // table is written in place once nothing else of the round's holds it: a change of one seat of
+    // thousands costs that seat.
     if (!written.asBefore) {
         tracking_.settledRound.reset();
         tracking_.placedSeats.reset();
