@@ -235,6 +235,9 @@ std::optional<InventoryRecords::Plan> InventoryRecords::plan(const AppEntry& app
     // One walk over the seats in the table's own order: a look-up in the table for each seat costs more.
     std::size_t stillSeated = 0;
     for (const auto& [number, seat] : *app.windowsByID) {
+        // A seat's record takes the seat's own number: one filed under another is left to a whole rebuild.
+        if (seat.windowNumber != number)
+            return std::nullopt;
         plan.seatsOnADisplay = plan.seatsOnADisplay || seat.displayUUID.has_value();
         const auto inputs = part.seats.find(number);
         if (inputs == part.seats.end())
@@ -357,6 +360,13 @@ std::optional<bool> InventoryRecords::rewrite(TrackedApps& apps, const std::set<
             ownerByNumber_[number] = app.pid;
         }
     }
+    if (std::ranges::any_of(plans, [](const Plan& planned) { return planned.splice.has_value(); }))
+        splice(apps, plans, *update);
+    return update->finish();
+}
+
+void InventoryRecords::splice(const TrackedApps& apps, const std::vector<Plan>& plans,
+                              SnapshotPublication::Rewrite& update) {
     // Each part's order changes where the part starts now, the parts before it already changed.
     std::size_t at = 0;
     for (const auto pid : apps.order()) {
@@ -366,17 +376,16 @@ std::optional<bool> InventoryRecords::rewrite(TrackedApps& apps, const std::set<
         auto& part = found->second;
         const auto planned = std::ranges::find(plans, pid, [](const Plan& p) { return p.app->pid; });
         if (planned != plans.end() && planned->splice) {
-            const auto& splice = *planned->splice;
-            const auto count = part.order.size() - splice.front - splice.back;
-            update->splice(at + splice.front, count, windowIDs(splice.middle));
-            const auto first = part.order.begin() + static_cast<std::ptrdiff_t>(splice.front);
+            const auto& change = *planned->splice;
+            const auto count = part.order.size() - change.front - change.back;
+            update.splice(at + change.front, count, windowIDs(change.middle));
+            const auto first = part.order.begin() + static_cast<std::ptrdiff_t>(change.front);
             part.order.erase(first, first + static_cast<std::ptrdiff_t>(count));
-            part.order.insert(part.order.begin() + static_cast<std::ptrdiff_t>(splice.front),
-                              splice.middle.begin(), splice.middle.end());
+            part.order.insert(part.order.begin() + static_cast<std::ptrdiff_t>(change.front),
+                              change.middle.begin(), change.middle.end());
         }
         at += part.recordCount();
     }
-    return update->finish();
 }
 
 } // namespace wrenfold

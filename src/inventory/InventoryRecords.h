@@ -66,10 +66,13 @@ private:
     // Nothing, changing nothing, when the records of `pids` cannot be made in their places.
     std::optional<bool> rewrite(TrackedApps& apps, const std::set<platform::Pid>& pids,
                                 std::optional<platform::Pid> frontmost, SnapshotPublication& publication);
+    // Moves the planned parts of the order, in the strip's order of the processes.
+    void splice(const TrackedApps& apps, const std::vector<Plan>& plans,
+                SnapshotPublication::Rewrite& update);
     // What rewriting the process's part takes; nothing when it cannot be rewritten alone.
     std::optional<Plan> plan(const AppEntry& app, std::optional<platform::Pid> frontmost) const;
 
-    std::map<platform::Pid, Part> parts_;
+    std::unordered_map<platform::Pid, Part> parts_;
     // The process whose seat has each record.
     std::unordered_map<platform::WindowNumber, platform::Pid> ownerByNumber_;
     // A window number had two seat records at the last whole rebuild: only a whole rebuild makes them alike.
