@@ -153,17 +153,29 @@ struct Grouping {
                            unicodetext::CanonicalEqual>
             groupIndex;
         groupIndex.reserve(orderedWindowIDs.size());
-        // An application's windows are listed in the order they opened, numbered as they opened: the record
-        // after the one found is mostly the next one listed, and a look at it spares a walk down the table.
-        auto following = windows.end();
+        // An application's windows are listed in the order they opened (or its reverse), numbered as they
+        // opened: the record beside the one found last is mostly the one listed next, and a look at its two
+        // neighbours spares a walk down the table.
+        auto last = windows.end();
+        const auto find = [&](const WindowID& windowID) {
+            if (last != windows.end()) {
+                if (const auto after = std::next(last); after != windows.end() && after->first == windowID) {
+                    return after;
+                }
+                if (last != windows.begin()) {
+                    if (const auto before = std::prev(last); before->first == windowID) {
+                        return before;
+                    }
+                }
+            }
+            return windows.find(windowID);
+        };
         for (const WindowID& windowID : orderedWindowIDs) {
-            const auto found = following != windows.end() && following->first == windowID
-                                   ? following
-                                   : windows.find(windowID);
+            const auto found = find(windowID);
             if (found == windows.end()) {
                 continue;
             }
-            following = std::next(found);
+            last = found;
             const WindowRecord& record = found->second;
             // A record without a window number is a group of its own.
             std::size_t group = sizes.size();
