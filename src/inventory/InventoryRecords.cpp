@@ -290,8 +290,9 @@ std::optional<InventoryRecords::Plan> InventoryRecords::plan(const AppEntry& app
         if (!inMiddle.contains(number))
             plan.gone.push_back(number);
     }
+    // A seat whose record changed and that left the order has its record dropped, not made again.
     std::erase_if(plan.remade, [&](const auto& remade) {
-        return std::ranges::find(plan.gone, remade.first) != plan.gone.end();
+        return wasInMiddle.contains(remade.first) && !inMiddle.contains(remade.first);
     });
     plan.splice = std::move(splice);
     return plan;

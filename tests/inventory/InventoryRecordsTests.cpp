@@ -222,6 +222,12 @@ TEST(InventoryRecordsTest, EveryStepOfARowOfChangesPublishesWhatWholeRebuildsPub
          }},
         {"a closed window's number comes back in its application",
          [](Inventory& at) { Inventory::addSeat(at.app(10), 104); }},
+        {"a window retitled as it closes",
+         [](Inventory& at) {
+             at.seat(10, 102).title = "Closing";
+             Inventory::removeSeat(at.app(10), 102);
+         }},
+        {"a seat leaves the order", [](Inventory& at) { std::erase(at.app(20).windowOrder, 203); }},
         {"an application exits", [](Inventory& at) { at.apps.erase(20); }},
         {"focus moves",
          [](Inventory& at) {
