@@ -73,11 +73,11 @@ void StripProjectionFeed::connectStores() {
     QObject::connect(&stores.drawer, &DrawerStore::bundleIDsChanged, context, re);
     QObject::connect(&stores.badges, &BadgeStore::badgesChanged, context, re);
     QObject::connect(&stores.order, &StripOrderStore::liveOrderChanged, context, [this] {
-        storesChangedSinceBuild_ = true;
         if (syncingOrder_) {
             orderChangedWhileSyncing_ = true; // told once the placement is committed
             return;
         }
+        storesChangedSinceBuild_ = true;
         services_.render();
     });
     QObject::connect(&stores.topology, &DisplayTopologyStore::tableChanged, context, re);
@@ -246,7 +246,8 @@ void StripProjectionFeed::syncStripOrder() {
     const auto& messaging = services_.stores.messaging.bundleIDs();
     const StripOrdering::KeySet head(messaging.begin(), messaging.end());
     // Placing may publish a new live order, which renders the strip again unless the strip already shows
-    // the chips in that order (the placement commits what the projection foresaw).
+    // the chips in that order (the placement commits what the projection foresaw): the projection shown then
+    // stays the one to bring up to date at the next change, rather than one to build whole.
     orderChangedWhileSyncing_ = false;
     syncingOrder_ = true;
     order.project(shown->liveOrderIDs, shown->appKeyByChipID, head, std::nullopt);
@@ -254,6 +255,7 @@ void StripProjectionFeed::syncStripOrder() {
     if (orderChangedWhileSyncing_ &&
         (projection_ != shown || order.projectedOrder(shown->liveOrderIDs, shown->appKeyByChipID, head) !=
                                      shown->projectedLiveOrder)) {
+        storesChangedSinceBuild_ = true;
         services_.render();
     }
 }
