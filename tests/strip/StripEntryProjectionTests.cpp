@@ -584,11 +584,11 @@ TEST_F(ProjectionTest, WindowsThatComeAndGoBesideTheirApplicationsAreSplicedAsAW
              input.snapshot.orderedWindowIDs.push_back(WindowID(b1));
          },
          Expect::buildsWhole},
-        {"the window that shows the badge closed", [&] { close(a4); }, Expect::updates},
+        {"the window that shows the badge closed", [&] { close(a1); }, Expect::updates},
         {"a window closed while another was retitled",
          [&] {
              close(a3);
-             record(a1).title = "Project — one (edited)";
+             record(a4).title = "Draft (edited)";
          },
          Expect::updates},
         {"a chip moved in the stored order",
