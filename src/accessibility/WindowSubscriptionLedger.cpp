@@ -170,6 +170,7 @@ WindowSubscriptionLedger::removeAllExcept(const std::function<bool(platform::Win
     }
     if (!removed.empty())
         changed();
+    std::ranges::sort(removed, {}, &Removal::windowNumber);
     return removed;
 }
 

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -118,7 +117,8 @@ public:
     std::optional<platform::WindowNumber> windowNumber(const platform::AXElement& element) const;
 
 private:
-    std::map<platform::WindowNumber, Record> records_;
+    // Asked of every seat in each round: by hash, not down a tree of thousands.
+    std::unordered_map<platform::WindowNumber, Record> records_;
     std::unordered_map<platform::AXElement, platform::WindowNumber, platform::AXElementHash> numberByElement_;
     std::shared_ptr<WindowSubscriptionInstanceIDs> instanceIDs_;
     std::uint64_t revision_;

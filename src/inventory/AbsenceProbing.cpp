@@ -7,10 +7,22 @@
 
 namespace wrenfold {
 
+namespace {
+
+// Whether any seat has a probe: one pass over the table, where the chip order would look each seat up.
+bool anyProbed(const AppEntry& app) {
+    return std::ranges::any_of(*app.windowsByID,
+                               [](const auto& seat) { return seat.second.absentProbe.has_value(); });
+}
+
+} // namespace
+
 std::vector<AbsentSeatProbeRequest> AbsenceProbing::takeDue(AppEntry& app,
                                                             const WindowSubscriptionLedger* subscriptions,
                                                             platform::TimeInterval nowUptime) {
     // Found without editing the seats: the frontmost poll asks at every read, and most reads have none due.
+    if (!anyProbed(app))
+        return {};
     std::vector<std::pair<platform::WindowNumber, const WindowEntry*>> due;
     for (const auto number : app.windowOrder) {
         const auto* seat = app.seat(number);
@@ -106,6 +118,8 @@ std::optional<AbsenceProbing::Judgement> AbsenceProbing::judge(WindowEntry& seat
 
 std::optional<platform::TimeInterval> AbsenceProbing::earliestProbe(const AppEntry& app) {
     // Walked in place rather than through a list of the seats: every frontmost read rearms.
+    if (!anyProbed(app))
+        return std::nullopt;
     std::optional<platform::TimeInterval> earliest;
     for (const auto number : app.windowOrder) {
         if (const auto* seat = app.seat(number); seat && seat->absentProbe)

@@ -16,6 +16,7 @@
 #include "platform/Workspace.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace wrenfold {
 
@@ -544,13 +545,21 @@ void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber
         return;
     beginEventCallback(pid, CallbackScope::changesSeats);
     reconciler_.noteDestroyed(windowNumber, now());
-    for (auto& [appPid, app] : apps_.byPID()) {
-        app.entry.shadowTabWindowNumbers.erase(windowNumber);
+    // Only the applications that knew the window change, and only they count as touched: the others' records
+    // are not made again.
+    for (const auto appPid : apps_.order()) {
+        const auto* known = std::as_const(apps_).find(appPid);
+        if (!known)
+            continue;
         // Only a seat that stood for the window changes: the others keep the table they share.
-        const auto& seats = *app.entry.windowsByID;
-        if (std::ranges::any_of(seats, [&](const auto& seat) {
-                return seat.second.formerWindowNumbers.contains(windowNumber);
-            })) {
+        const bool stoodFor = std::ranges::any_of(*known->entry.windowsByID, [&](const auto& seat) {
+            return seat.second.formerWindowNumbers.contains(windowNumber);
+        });
+        if (!stoodFor && !known->entry.shadowTabWindowNumbers.contains(windowNumber))
+            continue;
+        auto& app = *apps_.find(appPid);
+        app.entry.shadowTabWindowNumbers.erase(windowNumber);
+        if (stoodFor) {
             for (auto& [number, seat] : app.entry.windowsByID.edit())
                 seat.formerWindowNumbers.erase(windowNumber);
         }

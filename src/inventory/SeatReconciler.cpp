@@ -17,20 +17,26 @@
 #include <algorithm>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace wrenfold {
+
+namespace {
+
+// What a chip shows of its seat; a number without a seat reads as one without any of it.
+auto shown(const WindowEntry* seat) {
+    static const std::string none;
+    return std::tuple(
+        seat ? std::string_view(seat->token.str()) : std::string_view(),
+        std::string_view(seat ? seat->title : none), seat && seat->isMinimized, seat && seat->isFocused,
+        seat && seat->displayUUID ? std::string_view(seat->displayUUID->str()) : std::string_view());
+}
+
+} // namespace
 
 bool SeatReconciler::sameSeatList(const AppEntry& before, const AppEntry& after) {
     if (before.windowOrder != after.windowOrder)
         return false;
-    // What a chip shows of its seat; a number without a seat reads as one without any of it.
-    const auto shown = [](const WindowEntry* seat) {
-        static const std::string none;
-        return std::tuple(
-            seat ? std::string_view(seat->token.str()) : std::string_view(),
-            std::string_view(seat ? seat->title : none), seat && seat->isMinimized, seat && seat->isFocused,
-            seat && seat->displayUUID ? std::string_view(seat->displayUUID->str()) : std::string_view());
-    };
     // The same table: every seat reads the same.
     if (before.windowsByID.sharesWith(after.windowsByID))
         return true;
@@ -59,8 +65,10 @@ ReconcileDiagnostics::ReleasedSeat SeatReconciler::releaseRecord(const WindowEnt
 }
 
 // One reconcile of an application's seats against a readable window read. The round copies the application as
-// it was before, walks its seats in order (each one matched, rebound, or held or released), folds or seats
-// the windows left over, and stores the result in `commit`. Main thread only; lives for one call.
+// it was before, walks its seats in order (each one kept as the last round placed it, matched, rebound, or
+// held or released), folds or seats the windows left over, and stores the result in `commit`: the seats it
+// kept as they were stay where they are in the stored table, and only the ones it wrote or let go change it.
+// Main thread only; lives for one call.
 class SeatReconciler::Round {
 public:
     struct Inputs {
@@ -85,6 +93,7 @@ private:
 
     void indexWindows();
     void reconcileSeat(platform::WindowNumber number);
+    bool keepAsPlaced(platform::WindowNumber number);
     // A seat's frame key is compared by its rounded values: the round is within one pid.
     bool matchPresentSeat(WindowEntry& seat, const std::optional<RoundedFrame>& seatKey);
     bool rebindMovedSeat(WindowEntry& seat, const std::optional<RoundedFrame>& seatKey);
@@ -100,8 +109,24 @@ private:
     void forgetRegistrationsLeftCG();
     bool commit(const ShadowPool::Update& pool);
 
-    void place(WindowEntry seat, const platform::AXElement& element);
+    void place(WindowEntry seat, const AXWindowSnapshot& window);
+    void seatPlaced(platform::WindowNumber number, const AXWindowSnapshot& window);
+    void subscribe(platform::WindowNumber number, const platform::AXElement& element);
     void keep(WindowEntry seat);
+    // The seat the round leaves at a number of the new order.
+    const WindowEntry& newSeat(platform::WindowNumber number) const;
+    bool isClaimed(platform::WindowNumber number) const;
+    bool isClaimed(WindowsByNumber::const_iterator window) const;
+    void claim(platform::WindowNumber number);
+    // Whether the round leaves every seat as it found it, and how many of the seats it wrote were there
+    // before.
+    struct SeatsWritten {
+        bool asBefore = true;
+        std::size_t before = 0;
+    };
+    SeatsWritten seatsWritten() const;
+    const WindowNumberSet& seatNumbersBefore();
+    std::ptrdiff_t presentSiblings();
     void endAbsence(WindowEntry& seat);
     // The first unclaimed eligible window at `key` that `accept` allows.
     template <class Accept>
@@ -118,7 +143,8 @@ private:
     TrackedApp& tracking_;
     const AppTrackerCGWindowSnapshot& cgSnapshot_;
     const Inputs inputs_;
-    const AppEntry app_;
+    // Shares its seats with the stored entry; `commit` lets go of them before writing that table in place.
+    AppEntry app_;
     const platform::Pid pid_;
     PreloadedRead read_;
     std::vector<const AXWindowSnapshot*> eligible_;
@@ -126,14 +152,25 @@ private:
     std::optional<InventoryReconcileContext> context_;
     WindowsByNumber axWindows_;
     WindowNumberSet axWindowNumbers_;
-    WindowNumberSet seatNumbersBefore_;
-    std::ptrdiff_t presentSiblings_ = 0;
+    // Asked only by a seat whose window is gone.
+    std::optional<WindowNumberSet> seatNumbersBefore_;
+    std::optional<std::ptrdiff_t> presentSiblings_;
+    // What the last round placed, when its displays were attributed as this round's are.
+    const PlacedSeats* placedBefore_ = nullptr;
 
     // Outputs.
-    WindowNumberSet claimed_;
+    // Whether each window of axWindows_ is claimed, at its place there: every window a round claims is one of
+    // its read's, and the seats claim theirs in chip order, which no sorted set takes without moving.
+    std::vector<bool> claimed_;
+    std::size_t claimedCount_ = 0;
     WindowNumberSet reboundFrom_;
     std::vector<platform::WindowNumber> newOrder_;
-    AppEntry::Seats newSeats_;
+    // A number of the new order has the seat the round wrote there last, else the one it kept as it was,
+    // read from app_'s table.
+    AppEntry::Seats writtenSeats_;
+    PlacedSeats::Written madeFrom_;
+    // The numbers of the new order, from the end of the walk of the seats on.
+    WindowNumberSet newNumbers_;
     std::vector<ReleasedSeat> released_;
     std::vector<ReconcileDiagnostics::HealedPhantom> phantomReleases_;
     TabMergeLedger merges_;
@@ -147,12 +184,17 @@ SeatReconciler::Round::Round(SeatReconciler& reconciler, TrackedApp& tracking,
                                                            read_.outcome, inputs.now)) {
     for (const auto& window : *read_.windows)
         eligible_.push_back(&window);
+    // A logged round does every seat's work, so each one's records are written.
+    if (const auto& placed = tracking.placedSeats;
+        !context_ && placed && placed->attributesAlike(reconciler.services_.displays, app_.isHidden))
+        placedBefore_ = &*placed;
 }
 
 bool SeatReconciler::Round::run() {
     indexWindows();
     for (const auto number : app_.windowOrder)
         reconcileSeat(number);
+    newNumbers_ = WindowNumberSet(newOrder_.begin(), newOrder_.end());
     merges_.apply(formerNumbers());
     foldOrCreateNewWindows();
     healPhantoms();
@@ -164,18 +206,33 @@ bool SeatReconciler::Round::run() {
 
 void SeatReconciler::Round::indexWindows() {
     axWindows_ = windowsByNumber(*read_.windows);
+    claimed_.assign(axWindows_.size(), false);
     for (const auto& entry : axWindows_)
         axWindowNumbers_.insert(axWindowNumbers_.end(), entry.first);
     reconciler_.cacheElements(pid_, *read_.windows, cgSnapshot_.allWindowIDs);
+}
 
-    for (const auto& [number, seat] : *app_.windowsByID)
-        seatNumbersBefore_.insert(seatNumbersBefore_.end(), number);
-    presentSiblings_ = std::ranges::count_if(app_.windowOrder, [&](platform::WindowNumber n) {
-        return app_.windowsByID->contains(n) && axWindows_.contains(n);
-    });
+const WindowNumberSet& SeatReconciler::Round::seatNumbersBefore() {
+    if (!seatNumbersBefore_) {
+        seatNumbersBefore_.emplace();
+        for (const auto& [number, seat] : *app_.windowsByID)
+            seatNumbersBefore_->insert(seatNumbersBefore_->end(), number);
+    }
+    return *seatNumbersBefore_;
+}
+
+std::ptrdiff_t SeatReconciler::Round::presentSiblings() {
+    if (!presentSiblings_) {
+        presentSiblings_ = std::ranges::count_if(app_.windowOrder, [&](platform::WindowNumber n) {
+            return app_.windowsByID->contains(n) && axWindows_.contains(n);
+        });
+    }
+    return *presentSiblings_;
 }
 
 void SeatReconciler::Round::reconcileSeat(platform::WindowNumber number) {
+    if (keepAsPlaced(number))
+        return;
     const auto* found = app_.seat(number);
     if (!found)
         return;
@@ -186,11 +243,34 @@ void SeatReconciler::Round::reconcileSeat(platform::WindowNumber number) {
     holdOrReleaseAbsentSeat(std::move(seat));
 }
 
+// A seat the last round placed and nothing changed since, whose window reads as it did then: matched again it
+// would be made from the same read, with its display attributed alike, and come out as it is. Unless a dated
+// display hold could run out in between, or a former number it keeps left the window list.
+bool SeatReconciler::Round::keepAsPlaced(platform::WindowNumber number) {
+    if (!placedBefore_)
+        return false;
+    const auto present = axWindows_.find(number);
+    if (present == axWindows_.end() || isClaimed(present))
+        return false;
+    const auto& window = *present->second;
+    const auto placed = placedBefore_->placement(app_, number);
+    if (!placed || (placed->window != &window && *placed->window != window))
+        return false;
+    const auto& seat = *placed->seat;
+    if (seat.displayUUIDHoldUntil && *seat.displayUUIDHoldUntil != WindowMoveBookkeeping::kDistantFuture)
+        return false;
+    if (!std::ranges::all_of(seat.formerWindowNumbers,
+                             [&](platform::WindowNumber n) { return cgSnapshot_.allWindowIDs.contains(n); }))
+        return false;
+    seatPlaced(number, window);
+    return true;
+}
+
 // A seat whose window Accessibility still reports keeps it, unless another window took over its frame.
 bool SeatReconciler::Round::matchPresentSeat(WindowEntry& seat, const std::optional<RoundedFrame>& seatKey) {
     const auto number = seat.windowNumber;
     const auto present = axWindows_.find(number);
-    if (present == axWindows_.end() || claimed_.contains(number))
+    if (present == axWindows_.end() || isClaimed(present))
         return false;
     const auto& window = *present->second;
     endAbsence(seat);
@@ -201,7 +281,7 @@ bool SeatReconciler::Round::matchPresentSeat(WindowEntry& seat, const std::optio
         // leaves is judged as a new one.
         if (const auto* moved =
                 windowAtFrame(*seatKey, [&](platform::WindowNumber n) { return n != number; })) {
-            place(seatFor(seat.token, *moved, std::nullopt, &seat), moved->element);
+            place(seatFor(seat.token, *moved, std::nullopt, &seat), *moved);
             reboundFrom_.insert(number);
             return true;
         }
@@ -209,7 +289,7 @@ bool SeatReconciler::Round::matchPresentSeat(WindowEntry& seat, const std::optio
     if (const auto error = window.titleRead.error())
         reconciler_.services_.diagnostics.titleHeld(context_, pid_, app_.bundleIdentifier, seat.token, number,
                                                     platform::code(*error));
-    place(seatFor(seat.token, window, seat.title, &seat), window.element);
+    place(seatFor(seat.token, window, seat.title, &seat), window);
     return true;
 }
 
@@ -220,13 +300,13 @@ bool SeatReconciler::Round::rebindMovedSeat(WindowEntry& seat, const std::option
                     }) != 1)
         return false;
     const auto* moved =
-        windowAtFrame(*seatKey, [&](platform::WindowNumber n) { return !seatNumbersBefore_.contains(n); });
+        windowAtFrame(*seatKey, [&](platform::WindowNumber n) { return !seatNumbersBefore().contains(n); });
     if (!moved)
         return false;
     endAbsence(seat);
     if (!reconciler_.wasDestroyedRecently(seat.windowNumber))
         seat.formerWindowNumbers.insert(seat.windowNumber);
-    place(seatFor(seat.token, *moved, std::nullopt, &seat), moved->element);
+    place(seatFor(seat.token, *moved, std::nullopt, &seat), *moved);
     return true;
 }
 
@@ -253,7 +333,7 @@ void SeatReconciler::Round::holdOrHealPhantom(WindowEntry seat) {
     const auto decision = PhantomSeatDecision::evaluate({.everSeenVisible = seat.everSeenVisible,
                                                          .cgListed = true,
                                                          .hasEligibleWindows = !eligible_.empty(),
-                                                         .axPresentSiblingCount = presentSiblings_,
+                                                         .axPresentSiblingCount = presentSiblings(),
                                                          .absentFor = absentFor});
     if (decision.release) {
         phantomReleases_.push_back({seat.token, number, *seat.absenceEpisodeID});
@@ -271,7 +351,7 @@ void SeatReconciler::Round::holdOrHealPhantom(WindowEntry seat) {
                                        .everSeenVisible = seat.everSeenVisible,
                                        .absentFor = absentFor,
                                        .eligibleWindowCount = static_cast<int>(eligible_.size()),
-                                       .axPresentSiblingCount = static_cast<int>(presentSiblings_),
+                                       .axPresentSiblingCount = static_cast<int>(presentSiblings()),
                                        .bounds = seat.bounds});
     seat.isFocused = false;
     seat.absentProbe.reset();
@@ -318,16 +398,23 @@ void SeatReconciler::Round::mergeHideOrKeep(WindowEntry seat) {
 void SeatReconciler::Round::foldOrCreateNewWindows() {
     const ReconcileDiagnostics::RoundWindows windows{*read_.windows, cgSnapshot_.onScreenWindowIDs, listed_,
                                                      app_.shadowTabWindowNumbers};
+    // Every window of the read has a number and is claimed: none is left.
+    if (claimedCount_ == eligible_.size())
+        return;
+    // The seats placed so far, listed once there is a window to judge against them.
     std::vector<TabFoldDecision::PlacedSeat> placed;
-    for (const auto number : newOrder_) {
-        const auto& seat = newSeats_.at(number);
-        placed.push_back({number, seat.bounds, seat.isMinimized, seat.formerWindowNumbers});
-    }
+    bool placedListed = false;
     for (const auto* window : eligible_) {
-        if (!window->windowNumber || claimed_.contains(*window->windowNumber) ||
-            newSeats_.contains(*window->windowNumber))
+        if (!window->windowNumber || isClaimed(*window->windowNumber) ||
+            newNumbers_.contains(*window->windowNumber))
             continue;
         const auto number = *window->windowNumber;
+        if (!std::exchange(placedListed, true)) {
+            for (const auto seatNumber : newOrder_) {
+                const auto& seat = newSeat(seatNumber);
+                placed.push_back({seatNumber, seat.bounds, seat.isMinimized, seat.formerWindowNumbers});
+            }
+        }
         const auto fold =
             TabFoldDecision::evaluate({.windowNumber = number,
                                        .bounds = window->bounds,
@@ -337,7 +424,8 @@ void SeatReconciler::Round::foldOrCreateNewWindows() {
                                        .placedSeats = placed,
                                        .pid = pid_});
         if (fold.folds()) {
-            foldIntoOwner(fold, number, claimed_, formerNumbers());
+            foldIntoOwner(
+                fold, number, [this](platform::WindowNumber n) { claim(n); }, formerNumbers());
             continue;
         }
         if (window->isMinimized && !placed.empty())
@@ -356,7 +444,7 @@ void SeatReconciler::Round::createSeat(const AXWindowSnapshot& window,
     std::vector<InventoryRelatedSeat> existing;
     if (context_) {
         for (const auto seatNumber : newOrder_) {
-            const auto& seat = newSeats_.at(seatNumber);
+            const auto& seat = newSeat(seatNumber);
             existing.push_back({seat.token, seatNumber, seat.isMinimized, seat.everSeenVisible, seat.bounds,
                                 std::vector<platform::WindowNumber>(seat.formerWindowNumbers.begin(),
                                                                     seat.formerWindowNumbers.end()),
@@ -374,7 +462,8 @@ void SeatReconciler::Round::createSeat(const AXWindowSnapshot& window,
                                                   windows, existing, inputs_.now);
     auto seat = seatFor(token, window, std::nullopt, nullptr);
     placed.push_back({number, seat.bounds, seat.isMinimized, seat.formerWindowNumbers});
-    place(std::move(seat), window.element);
+    place(std::move(seat), window);
+    newNumbers_.insert(number);
 }
 
 // A healed phantom's window number goes to the seat that now owns its window.
@@ -383,7 +472,7 @@ void SeatReconciler::Round::healPhantoms() {
         return;
     std::vector<PhantomHealOwner::Candidate> candidates;
     for (const auto number : newOrder_)
-        candidates.push_back({newSeats_.at(number).token, number});
+        candidates.push_back({newSeat(number).token, number});
     const auto owner = PhantomHealOwner::find(candidates, axWindowNumbers_);
     for (const auto& phantom : phantomReleases_) {
         owner.heal(phantom.releasedActiveWindowNumber, formerNumbers());
@@ -404,8 +493,8 @@ ShadowPool::Update SeatReconciler::Round::updateShadowPool() {
     std::vector<ShadowPool::EligibleWindow> poolWindows;
     for (const auto* window : eligible_)
         poolWindows.push_back({window->windowNumber, window->isMinimized});
-    auto pool = ShadowPool::update(app_.shadowTabWindowNumbers, listed_, poolWindows, axWindowNumbers_,
-                                   WindowNumberSet(newOrder_.begin(), newOrder_.end()));
+    auto pool =
+        ShadowPool::update(app_.shadowTabWindowNumbers, listed_, poolWindows, axWindowNumbers_, newNumbers_);
     reconciler_.services_.diagnostics.shadowPoolUpdated(context_, pid_, app_.bundleIdentifier, pool,
                                                         static_cast<int>(eligible_.size()),
                                                         static_cast<int>(listed_.size()));
@@ -413,40 +502,110 @@ ShadowPool::Update SeatReconciler::Round::updateShadowPool() {
 }
 
 void SeatReconciler::Round::forgetRegistrationsLeftCG() {
-    reconciler_.forgetRegistrationsLeftCG(tracking_, cgSnapshot_,
-                                          WindowNumberSet(newOrder_.begin(), newOrder_.end()),
-                                          axWindowNumbers_, context_);
+    reconciler_.forgetRegistrationsLeftCG(tracking_, cgSnapshot_, newNumbers_, axWindowNumbers_, context_);
+}
+
+SeatReconciler::Round::SeatsWritten SeatReconciler::Round::seatsWritten() const {
+    SeatsWritten written;
+    for (const auto& [number, seat] : writtenSeats_) {
+        const auto* before = app_.seat(number);
+        written.before += before ? 1 : 0;
+        written.asBefore = written.asBefore && before && *before == seat;
+    }
+    written.asBefore = written.asBefore && newNumbers_.size() == app_.windowsByID->size();
+    return written;
 }
 
 bool SeatReconciler::Round::commit(const ShadowPool::Update& pool) {
     auto& stored = tracking_.entry;
+    const auto written = seatsWritten();
+    // Only a written seat can read differently in the strip, and only while the order is the same.
+    const bool changed =
+        newOrder_ != app_.windowOrder || std::ranges::any_of(writtenSeats_, [&](const auto& seat) {
+            return shown(app_.seat(seat.first)) != shown(&seat.second);
+        });
+    // The round's seats are made from the ones it started with, whatever was stored meanwhile.
+    if (!stored.windowsByID.sharesWith(app_.windowsByID) && *stored.windowsByID != *app_.windowsByID)
+        stored.windowsByID = app_.windowsByID;
+    // Seats that come out as they were keep their table, which a settled round may share. Otherwise the
+    // table is written in place once nothing else of the round's holds it: a change of one seat of
+    // thousands costs that seat.
+    if (!written.asBefore) {
+        tracking_.settledRound.reset();
+        tracking_.placedSeats.reset();
+        const auto before = std::exchange(app_.windowsByID, {})->size();
+        auto& seats = stored.windowsByID.edit();
+        if (newNumbers_.size() - writtenSeats_.size() + written.before != before)
+            std::erase_if(seats, [&](const auto& seat) { return !newNumbers_.contains(seat.first); });
+        for (auto& [number, seat] : writtenSeats_)
+            seats.insert_or_assign(number, std::move(seat));
+    }
     stored.windowOrder = std::move(newOrder_);
-    // Seats that come out as they were keep their table, which a settled round may share.
-    if (newSeats_ != *stored.windowsByID)
-        stored.windowsByID = std::move(newSeats_);
     stored.shadowTabWindowNumbers = pool.pool;
-    const bool changed = !sameSeatList(app_, stored);
     if (!app_.windowOrder.empty() && stored.windowOrder.empty())
         reconciler_.owner_.lostAllSeats(pid_);
     reconciler_.noteRound(tracking_, cgSnapshot_, listed_, changed || pool.changed());
     // A round that logs keeps its own count and state: one is settled only while nothing is logged.
-    tracking_.settledRound =
-        context_ ? std::nullopt
-                 : SettledRound::of(app_, stored, read_, listed_, reconciler_.services_.displays);
+    const auto& displays = reconciler_.services_.displays;
+    tracking_.settledRound = context_ || !written.asBefore
+                                 ? std::nullopt
+                                 : SettledRound::of(app_, stored, read_, listed_, displays);
+    if (context_)
+        tracking_.placedSeats.reset();
+    else
+        tracking_.placedSeats.emplace(read_.windows, std::move(madeFrom_), stored.windowsByID, displays,
+                                      app_.isHidden);
     return changed;
 }
 
-void SeatReconciler::Round::place(WindowEntry seat, const platform::AXElement& element) {
+void SeatReconciler::Round::place(WindowEntry seat, const AXWindowSnapshot& window) {
     const auto number = seat.windowNumber;
+    writtenSeats_.insert_or_assign(number, std::move(seat));
+    seatPlaced(number, window);
+}
+
+void SeatReconciler::Round::seatPlaced(platform::WindowNumber number, const AXWindowSnapshot& window) {
     newOrder_.push_back(number);
-    claimed_.insert(number);
-    newSeats_.insert_or_assign(number, std::move(seat));
+    claim(number);
+    madeFrom_.emplace_back(number, &window);
+    subscribe(number, window.element);
+}
+
+// A window whose registrations all held under this element needs no attempt: asking again would do nothing.
+void SeatReconciler::Round::subscribe(platform::WindowNumber number, const platform::AXElement& element) {
+    if (const auto& observer = tracking_.observer;
+        observer && observer->subscriptions().holds(number, element))
+        return;
     reconciler_.owner_.subscribe(pid_, element, number, context_);
 }
 
 void SeatReconciler::Round::keep(WindowEntry seat) {
-    newOrder_.push_back(seat.windowNumber);
-    newSeats_.insert_or_assign(seat.windowNumber, std::move(seat));
+    const auto number = seat.windowNumber;
+    newOrder_.push_back(number);
+    madeFrom_.emplace_back(number, nullptr);
+    writtenSeats_.insert_or_assign(number, std::move(seat));
+}
+
+bool SeatReconciler::Round::isClaimed(platform::WindowNumber number) const {
+    const auto window = axWindows_.find(number);
+    return window != axWindows_.end() && isClaimed(window);
+}
+
+bool SeatReconciler::Round::isClaimed(WindowsByNumber::const_iterator window) const {
+    return claimed_[static_cast<std::size_t>(window - axWindows_.begin())];
+}
+
+void SeatReconciler::Round::claim(platform::WindowNumber number) {
+    if (const auto window = axWindows_.find(number); window != axWindows_.end()) {
+        const auto index = static_cast<std::size_t>(window - axWindows_.begin());
+        claimedCount_ += claimed_[index] ? 0 : 1;
+        claimed_[index] = true;
+    }
+}
+
+const WindowEntry& SeatReconciler::Round::newSeat(platform::WindowNumber number) const {
+    const auto written = writtenSeats_.find(number);
+    return written != writtenSeats_.end() ? written->second : *app_.seat(number);
 }
 
 void SeatReconciler::Round::endAbsence(WindowEntry& seat) {
@@ -458,8 +617,8 @@ void SeatReconciler::Round::endAbsence(WindowEntry& seat) {
 template <class Accept>
 const AXWindowSnapshot* SeatReconciler::Round::windowAtFrame(const RoundedFrame& key, Accept accept) const {
     for (const auto* window : eligible_) {
-        if (window->windowNumber && !claimed_.contains(*window->windowNumber) &&
-            accept(*window->windowNumber) && roundedFrame(window->bounds) == key)
+        if (window->windowNumber && !isClaimed(*window->windowNumber) && accept(*window->windowNumber) &&
+            roundedFrame(window->bounds) == key)
             return window;
     }
     return nullptr;
@@ -523,8 +682,11 @@ const AbsentSeatProbeEvidence* SeatReconciler::Round::evidenceFor(platform::Wind
 
 FormerNumbersLookup SeatReconciler::Round::formerNumbers() {
     return [this](platform::WindowNumber owner) -> WindowNumberSet* {
-        const auto it = newSeats_.find(owner);
-        return it == newSeats_.end() ? nullptr : &it->second.formerWindowNumbers;
+        // A seat kept as it was is written from here on.
+        if (!writtenSeats_.contains(owner) && newNumbers_.contains(owner))
+            writtenSeats_.emplace(owner, *app_.seat(owner));
+        const auto it = writtenSeats_.find(owner);
+        return it == writtenSeats_.end() ? nullptr : &it->second.formerWindowNumbers;
     };
 }
 
@@ -582,10 +744,13 @@ void SeatReconciler::noteRound(TrackedApp& tracking, const AppTrackerCGWindowSna
         gate.lastSeatOnScreenIDs = std::move(tracking.gate->lastSeatOnScreenIDs);
     } else {
         gate.lastWindowNumbers = listed;
+        // Gathered in chip order and sorted at once.
+        std::vector<platform::WindowNumber> onScreen;
         for (const auto number : tracking.entry.windowOrder) {
             if (cgSnapshot.onScreenWindowIDs.contains(number))
-                gate.lastSeatOnScreenIDs.insert(number);
+                onScreen.push_back(number);
         }
+        gate.lastSeatOnScreenIDs = platform::WindowNumberSet(std::move(onScreen));
     }
     tracking.gate = std::move(gate);
 }

@@ -3,9 +3,10 @@
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/PreloadedRead.h"
 #include "inventory/WindowMoveBookkeeping.h"
+#include "platform/FlatMap.h"
 
 #include <algorithm>
-#include <map>
+#include <utility>
 
 namespace wrenfold {
 
@@ -20,13 +21,16 @@ bool seatsAreTheWindows(const AppEntry& entry, const std::vector<AXWindowSnapsho
         !std::ranges::all_of(ordered,
                              [&](platform::WindowNumber n) { return entry.windowsByID->contains(n); }))
         return false;
-    platform::WindowNumberSet numbers;
+    // Gathered, then sorted at once: the read's order is not the numbers'.
+    std::vector<platform::WindowNumber> numbers;
+    numbers.reserve(windows.size());
     for (const auto& window : windows) {
-        if (!window.windowNumber || !entry.windowsByID->contains(*window.windowNumber) ||
-            !numbers.insert(*window.windowNumber).second)
+        if (!window.windowNumber || !entry.windowsByID->contains(*window.windowNumber))
             return false;
+        numbers.push_back(*window.windowNumber);
     }
-    return true;
+    std::ranges::sort(numbers);
+    return std::ranges::adjacent_find(numbers) == numbers.end();
 }
 
 // A hold that ends at a date would let the clock change the round's outcome.
@@ -43,9 +47,13 @@ SettledRound::SettledRound(AppEntry entry, SharedTable<std::vector<AXWindowSnaps
                            platform::WindowNumberSet listed, WindowDisplayAttribution::Table displays)
     : entry_(std::move(entry)), windows_(std::move(windows)), listed_(std::move(listed)),
       displays_(std::move(displays)), seated_(entry_.windowOrder.begin(), entry_.windowOrder.end()) {
-    std::map<platform::WindowNumber, const AXWindowSnapshot*> windowsByNumber;
+    // Each number once (the round settled), in one array made at once.
+    std::vector<std::pair<platform::WindowNumber, const AXWindowSnapshot*>> numbered;
+    numbered.reserve(windows_->size());
     for (const auto& window : *windows_)
-        windowsByNumber.emplace(*window.windowNumber, &window);
+        numbered.emplace_back(*window.windowNumber, &window);
+    const platform::FlatMap<platform::WindowNumber, const AXWindowSnapshot*> windowsByNumber(
+        std::move(numbered));
     for (const auto number : entry_.windowOrder)
         seatWindows_.push_back(windowsByNumber.at(number));
     for (const auto& [number, seat] : *entry_.windowsByID)

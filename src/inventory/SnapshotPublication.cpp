@@ -1,5 +1,6 @@
 #include "inventory/SnapshotPublication.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -43,6 +44,27 @@ void SnapshotPublication::Rewrite::add(const WindowRecord& record) {
     changed_ = publication_.stage(record) || changed_;
 }
 
+void SnapshotPublication::Rewrite::remove(const WindowID& id) {
+    changed_ = publication_.unstage(id) || changed_;
+}
+
+void SnapshotPublication::Rewrite::splice(std::size_t at, std::size_t count, std::span<const WindowID> ids) {
+    auto& order = publication_.pendingOrder_;
+    if (!order)
+        order = publication_.published_.orderedWindowIDs;
+    // Overwritten where the counts overlap, so a window that came in place of one that went moves nothing.
+    const auto first = order->begin() + static_cast<std::ptrdiff_t>(at);
+    const auto common = std::min(count, ids.size());
+    std::ranges::copy(ids.first(common), first);
+    if (count > common) {
+        order->erase(first + static_cast<std::ptrdiff_t>(common), first + static_cast<std::ptrdiff_t>(count));
+    } else {
+        order->insert(first + static_cast<std::ptrdiff_t>(common),
+                      ids.begin() + static_cast<std::ptrdiff_t>(common), ids.end());
+    }
+    changed_ = true;
+}
+
 std::optional<SnapshotPublication::Rewrite> SnapshotPublication::rewrite() {
     if (!newestIsRebuilt_)
         return std::nullopt;
@@ -60,6 +82,23 @@ bool SnapshotPublication::stage(const WindowRecord& record) {
         it != published_.windows.end() && it->second == record)
         return false;
     pendingRecords_.emplace(record.id, record);
+    return true;
+}
+
+bool SnapshotPublication::unstage(const WindowID& id) {
+    const bool published = published_.windows.contains(id);
+    if (const auto it = pendingRecords_.find(id); it != pendingRecords_.end()) {
+        if (!it->second)
+            return false;
+        if (published)
+            it->second.reset();
+        else
+            pendingRecords_.erase(it);
+        return true;
+    }
+    if (!published)
+        return false;
+    pendingRecords_.emplace(id, std::nullopt);
     return true;
 }
 

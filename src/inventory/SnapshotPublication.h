@@ -2,8 +2,10 @@
 
 #include "model/VuzeSnapshot.h"
 
+#include <cstddef>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace wrenfold {
@@ -40,12 +42,16 @@ public:
         bool changed_ = false;
     };
 
-    // A rebuild of some records only, each listed in the newest order already: the order and every other
-    // record stand as they are.
+    // A rebuild of some records and of parts of the order only: every other record and the rest of the order
+    // stand as they are. The caller keeps the newest windows exactly those the order lists.
     class Rewrite {
     public:
         explicit Rewrite(SnapshotPublication& publication) : publication_(publication) {}
         void add(const WindowRecord& record);
+        // Drops the newest record of `id`.
+        void remove(const WindowID& id);
+        // The `count` ids of the newest order from `at` on become `ids`.
+        void splice(std::size_t at, std::size_t count, std::span<const WindowID> ids);
         // True when the newest state changed.
         bool finish() const { return changed_; }
 
@@ -71,6 +77,8 @@ public:
 private:
     // Makes `record` the newest of its id; true when it was not already.
     bool stage(const WindowRecord& record);
+    // Leaves `id` without a newest record; true when it had one.
+    bool unstage(const WindowID& id);
     // The newest record of `id`, or null when it has none.
     const WindowRecord* newestRecord(const WindowID& id) const;
     const std::vector<WindowID>& newestOrder() const {

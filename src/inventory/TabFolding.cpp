@@ -32,10 +32,10 @@ const char* flag(bool value) {
 } // namespace
 
 void foldIntoOwner(const TabFoldDecision::Verdict& verdict, platform::WindowNumber window,
-                   WindowNumberSet& claimed, const FormerNumbersLookup& formerNumbers) {
+                   const ClaimWindow& claim, const FormerNumbersLookup& formerNumbers) {
     if (!verdict.folds())
         return;
-    claimed.insert(window);
+    claim(window);
     if (verdict.owner)
         addFormer(formerNumbers, *verdict.owner, window);
 }

@@ -18,11 +18,13 @@
 namespace wrenfold {
 
 using FormerNumbersLookup = std::function<WindowNumberSet*(platform::WindowNumber owner)>;
+// Claims a window for the round.
+using ClaimWindow = std::function<void(platform::WindowNumber window)>;
 
 // A folded window is claimed for the round, so no seat is made for it; with a single owner it becomes one of
 // the owner's former tabs. Does nothing for a newSeat verdict.
 void foldIntoOwner(const TabFoldDecision::Verdict& verdict, platform::WindowNumber window,
-                   WindowNumberSet& claimed, const FormerNumbersLookup& formerNumbers);
+                   const ClaimWindow& claim, const FormerNumbersLookup& formerNumbers);
 
 // The merges of one round, kept until every seat is judged and then applied in order, before new seats are
 // made, so that later windows of the round already see the merged numbers.

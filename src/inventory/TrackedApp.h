@@ -6,6 +6,7 @@
 #include "inventory/EventReadCoordinator.h"
 #include "inventory/EvictionWatch.h"
 #include "inventory/KeptEligibleWindows.h"
+#include "inventory/PlacedSeats.h"
 #include "inventory/ReconcileGateState.h"
 #include "inventory/SettledRound.h"
 #include "platform/Processes.h"
@@ -39,6 +40,8 @@ struct TrackedApp {
     std::optional<ReconcileGateState> gate;
     // The last seat round, when it settled; the next round with the same inputs is not run.
     std::optional<SettledRound> settledRound;
+    // What the last unlogged round placed; a seat it placed whose window reads the same is kept as it is.
+    std::optional<PlacedSeats> placedSeats;
     AbsenceProbing absenceProbes;
     // The process's start time, read once: it does not change while the process lives, and a later process
     // under the pid is another TrackedApp. Nothing until it could be read.

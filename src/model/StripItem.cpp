@@ -5,10 +5,12 @@
 #include "model/ValueFields.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace wrenfold {
 
@@ -151,11 +153,29 @@ struct Grouping {
                            unicodetext::CanonicalEqual>
             groupIndex;
         groupIndex.reserve(orderedWindowIDs.size());
+        // An application's windows are listed in the order they opened (or its reverse), numbered as they
+        // opened: the record beside the one found last is mostly the one listed next, and a look at its two
+        // neighbours spares a walk down the table.
+        auto last = windows.end();
+        const auto find = [&](const WindowID& windowID) {
+            if (last != windows.end()) {
+                if (const auto after = std::next(last); after != windows.end() && after->first == windowID) {
+                    return after;
+                }
+                if (last != windows.begin()) {
+                    if (const auto before = std::prev(last); before->first == windowID) {
+                        return before;
+                    }
+                }
+            }
+            return windows.find(windowID);
+        };
         for (const WindowID& windowID : orderedWindowIDs) {
-            const auto found = windows.find(windowID);
+            const auto found = find(windowID);
             if (found == windows.end()) {
                 continue;
             }
+            last = found;
             const WindowRecord& record = found->second;
             // A record without a window number is a group of its own.
             std::size_t group = sizes.size();
@@ -190,12 +210,22 @@ struct Grouping {
         std::unordered_map<std::string_view, std::int64_t, unicodetext::CanonicalHash,
                            unicodetext::CanonicalEqual>
             perApplication;
+        // An application's chips come in a row and share its key's very characters: the count of the chip
+        // before is reused without hashing the key again.
+        auto countOf = [&perApplication, last = std::pair<std::string_view, std::int64_t*>()](
+                           std::string_view key) mutable -> std::int64_t& {
+            if (last.second == nullptr || key.data() != last.first.data() ||
+                key.size() != last.first.size()) {
+                last = {key, &perApplication[key]};
+            }
+            return *last.second;
+        };
         for (const Group& group : groups) {
-            ++perApplication[applicationKey(group)];
+            ++countOf(applicationKey(group));
         }
         chipsPerApplication.reserve(groups.size());
         for (const Group& group : groups) {
-            chipsPerApplication.push_back(perApplication[applicationKey(group)]);
+            chipsPerApplication.push_back(countOf(applicationKey(group)));
         }
     }
 };

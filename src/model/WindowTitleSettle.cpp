@@ -56,15 +56,35 @@ void WindowTitleSettle::applyKnown(Entries::value_type& chip, std::string_view t
 }
 
 std::optional<std::map<std::string, std::string>>
-WindowTitleSettle::updateChanged(const std::vector<ChipTitle>& changed, platform::TimeInterval now) {
+WindowTitleSettle::updateChanged(const ChipChanges& changes, platform::TimeInterval now) {
+    const auto known = [this](std::string_view chipID) { return findChip(entries_, chipID) != nullptr; };
+    const auto leaves = [&](std::string_view chipID) {
+        return std::ranges::binary_search(changes.left, chipID);
+    };
+    if (!std::ranges::all_of(changes.left, known) ||
+        !std::ranges::all_of(
+            changes.retitled,
+            [&](const ChipTitle& chip) { return known(chip.first) && !leaves(chip.first); }) ||
+        std::ranges::any_of(changes.came, known, &ChipTitle::first) ||
+        std::ranges::adjacent_find(changes.came, {}, &ChipTitle::first) != changes.came.end())
+        return std::nullopt;
+    if (!changes.left.empty()) {
+        std::erase_if(entries_, [&](const Entries::value_type& chip) { return leaves(chip.first); });
+        for (const platform::SharedText& chipID : changes.left)
+            heldIDs_.erase(chipID);
+    }
+    if (!changes.came.empty()) {
+        // A chip that came has no history: it shows its title.
+        const auto kept = std::ssize(entries_);
+        for (const auto& [chipID, title] : changes.came)
+            entries_.emplace_back(chipID, Entry{std::string(title), std::string(title), now, {}});
+        std::ranges::inplace_merge(entries_, entries_.begin() + kept, {}, &Entries::value_type::first);
+    }
+    const auto& changed = changes.retitled;
     std::vector<Entries::value_type*> changedEntries;
     changedEntries.reserve(changed.size());
-    for (const auto& [chipID, title] : changed) {
-        auto* entry = findChip(entries_, chipID);
-        if (!entry)
-            return std::nullopt;
-        changedEntries.push_back(entry);
-    }
+    for (const auto& chip : changed)
+        changedEntries.push_back(findChip(entries_, chip.first));
     // An unchanged title changes nothing unless its chip is held, when its quiet time may have passed.
     for (auto heldID = heldIDs_.begin(); heldID != heldIDs_.end();) {
         Entry& entry = findChip(entries_, *heldID)->second;

@@ -36,10 +36,20 @@ public:
     // shown title of each held chip only; chips absent from the result show their current title.
     std::map<std::string, std::string> update(const std::vector<ChipTitle>& titles,
                                               platform::TimeInterval now);
-    // The same for a chip set that is the one of the last update: `changed` holds the chips whose title may
-    // have changed since (in id order, each id once) and every other chip keeps the title it had then. Costs
-    // the changed and the held chips only. None, and nothing done, when a changed chip is not known.
-    std::optional<std::map<std::string, std::string>> updateChanged(const std::vector<ChipTitle>& changed,
+    // How the chips differ from those of the last update; each list in id order with each id once.
+    struct ChipChanges {
+        // Chips gone since.
+        std::vector<platform::SharedText> left{};
+        // Chips new since, with their titles.
+        std::vector<ChipTitle> came{};
+        // Chips kept whose title may have changed; every other kept chip keeps the title it had then.
+        std::vector<ChipTitle> retitled{};
+    };
+    // The same as update() on the chips of the last update with `changes` made to them, at the cost of the
+    // changed and the held chips (and a move of the table when chips come or go). None, and nothing done,
+    // when the changes do not fit the chips known: one that left or was retitled unknown, one that came
+    // known.
+    std::optional<std::map<std::string, std::string>> updateChanged(const ChipChanges& changes,
                                                                     platform::TimeInterval now);
     // The earliest time at which a held chip can be released; none when no chip is held.
     std::optional<platform::TimeInterval> nextReleaseTime() const;

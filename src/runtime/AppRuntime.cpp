@@ -186,8 +186,8 @@ void AppRuntime::afterPublication(SnapshotPublication::Outcome outcome) {
     hasPublished_ = true;
     const auto& snapshot = this->snapshot();
     bool chipTitlesChanged = false;
-    // The chips before a publication that rewrote some in place, for settling only the rewritten ones.
-    std::optional<std::vector<SharedStripItem>> rewrittenFrom;
+    // The chips before the publication, for settling only the chips that changed.
+    std::optional<std::vector<SharedStripItem>> previousItems;
     if (outcome.changed) {
         if (outcome.windowSetChanged) {
             ++windowSetGeneration_;
@@ -197,15 +197,11 @@ void AppRuntime::afterPublication(SnapshotPublication::Outcome outcome) {
         if (outcome.changedInPlace) {
             items = StripItem::updatedSharedItems(items_, snapshot.windows, *outcome.changedInPlace);
         }
-        const bool rewritten = items.has_value();
         if (!items) {
             items = StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs, items_);
         }
         chipTitlesChanged = !sameChipTitles(items_, *items);
-        if (rewritten)
-            rewrittenFrom = std::exchange(items_, std::move(*items));
-        else
-            items_ = std::move(*items);
+        previousItems = std::exchange(items_, std::move(*items));
         Q_EMIT snapshotChanged();
     }
 
@@ -213,14 +209,8 @@ void AppRuntime::afterPublication(SnapshotPublication::Outcome outcome) {
     launchSessions_->reevaluate(snapshot);
     // Settling follows the chips' titles and, while it holds some, the time: with neither changing, it
     // would come to the same held titles and the same release timer.
-    if (chipTitlesChanged || !titleSettling_->heldLabelTitlesByChipID().empty()) {
-        if (rewrittenFrom)
-            titleSettling_->applyChanged(*rewrittenFrom);
-        else if (outcome.changed)
-            titleSettling_->apply();
-        else
-            titleSettling_->applyChanged(items_); // only the time moved on
-    }
+    if (chipTitlesChanged || !titleSettling_->heldLabelTitlesByChipID().empty())
+        titleSettling_->applyChanged(previousItems ? *previousItems : items_);
     refreshPermissions();
 
     // The snapshot is the published one by now, so the feedback steps are those of a tick.

@@ -48,8 +48,8 @@ public:
     }
     // The titles of a snapshot just published.
     void apply();
-    // The same after a publication that rewrote chips in place, each keeping its place: `previous` are the
-    // chips before it. Only the chips made again and the held ones are settled, unless the chips' ids moved.
+    // The same given the chips before the publication, `previous`: only the chips that came, left or were
+    // retitled and the held ones are settled, unless a chip's id is repeated.
     void applyChanged(std::span<const SharedStripItem> previous);
     void cancel() { timer_.cancel(); }
     bool hasTimer() const { return timer_.isActive(); }

@@ -132,6 +132,8 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
     chips.clear();
     if (context.redrawn)
         context.redrawn->clear();
+    if (context.earlier)
+        context.earlier->clear();
     // Room to spare when it grows, so that a strip gaining chips keeps its memory: only the pages the chips
     // reach are ever touched, so the room costs address space, not memory.
     if (const auto count = projection.entries.size(); chips.capacity() < count)
@@ -169,6 +171,8 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
             chip.slotHidden = true;
         if (context.redrawn)
             context.redrawn->push_back(!before || chip != *before);
+        if (context.earlier)
+            context.earlier->push_back(before);
     }
     return chips;
 }

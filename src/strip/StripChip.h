@@ -60,6 +60,8 @@ struct StripChipContext {
     // When given, emptied and told for each chip whether it draws otherwise than the chip of its id before
     // (or had none), so that only those are painted again.
     std::vector<bool>* redrawn = nullptr;
+    // When given, emptied and told for each chip the chip of its id before in `previous`, null for none.
+    std::vector<const StripChip*>* earlier = nullptr;
 };
 
 // The chip of every entry of the projection, in order, built in the memory of `storage` (emptied first):

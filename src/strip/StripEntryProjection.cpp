@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -291,16 +292,273 @@ struct Builder {
     }
 
     // A chip rewritten in place that leaves every table of the projection but its labels and front chips as
-    // they were.
+    // they were. Its count of its application's chips may change (a sibling came or went) while it shows its
+    // title either way: no table holds the count.
     bool changesInPlace(const StripItem& before, const StripItem& after,
                         const StripProjection& previous) const {
         const auto hidden = [](const StripItem& item) { return item.status == "hidden"; };
         const std::string bundle = bundleOf(after);
         return before.id == after.id && before.bundleIdentifier == after.bundleIdentifier &&
                before.appID == after.appID && before.isAppLevelFallback == after.isAppLevelFallback &&
-               before.displayUUID == after.displayUUID && before.sameAppCardCount == after.sameAppCardCount &&
-               before.showsTitle == after.showsTitle && hidden(before) == hidden(after) &&
-               !contains(previous.messagingIDs, bundle) && !(in.showTrash && platform::isFileManager(bundle));
+               before.displayUUID == after.displayUUID && before.showsTitle == after.showsTitle &&
+               hidden(before) == hidden(after) && !contains(previous.messagingIDs, bundle) &&
+               !(in.showTrash && platform::isFileManager(bundle));
+    }
+
+    // A window chip that comes or goes beside one of `neighbours` (each a chip in both inventories, or null)
+    // that is a real window of its application, which so keeps a window chip throughout: an ordinary, shown
+    // window outside the messaging zone, the drawer and the file manager. Only the live chips, their order
+    // and keys, the labels and the badge's owner change with it.
+    bool comesOrGoesBeside(const StripItem& item, std::initializer_list<const StripItem*> neighbours,
+                           const StripProjection& previous) const {
+        const std::string bundle = bundleOf(item);
+        const auto sibling = [&](const StripItem* neighbour) {
+            return neighbour && neighbour->bundleIdentifier == item.bundleIdentifier &&
+                   !neighbour->isAppLevelFallback;
+        };
+        return item.bundleIdentifier && !item.isAppLevelFallback && item.status != "hidden" &&
+               std::ranges::any_of(neighbours, sibling) && !contains(previous.messagingIDs, bundle) &&
+               !contains(in.drawerBundleIDs, bundle) && !platform::isFileManager(bundle);
+    }
+
+    // How the inventory changed since a projection: chips rewritten in place, and a few chips that came or
+    // went beside a chip of their application.
+    struct InventoryChange {
+        // By the chip before, the chip it became.
+        std::unordered_map<const StripItem*, const std::shared_ptr<const StripItem>*> replaced;
+        // A chip that came, before the chip it precedes in both inventories (by that chip's item before), or
+        // after the last such chip at the end.
+        struct Arrival {
+            const std::shared_ptr<const StripItem>* item = nullptr;
+            const StripItem* anchor = nullptr;
+            bool afterAnchor = false;
+        };
+        std::vector<Arrival> arrived;
+        std::unordered_set<const StripItem*> departed;
+        std::unordered_set<std::string_view> relabelled;
+    };
+    // More chips than this coming or going at once are built whole.
+    static constexpr std::size_t kFewArrivals = 16;
+
+    // Walks the two inventories side by side: a chip that stayed is the same item, or one of its id
+    // rewritten in place; a chip that came or went stands in a short run before a chip in both (or at the
+    // end). None for any other change.
+    std::optional<InventoryChange> inventoryChange(const StripProjection& previous,
+                                                   const std::vector<SharedStripItem>& items) const {
+        const std::vector<SharedStripItem>& before = previous.snapshotItems;
+        InventoryChange change;
+        const auto at = [](const std::vector<SharedStripItem>& list, std::size_t k) -> const StripItem* {
+            return k < list.size() ? list[k].shared().get() : nullptr;
+        };
+        // Where the chip of `target`'s id stands in `list` within a few places from `from`; at the end of the
+        // list for none when only a few remain.
+        const auto runUntil = [](const std::vector<SharedStripItem>& list, std::size_t from,
+                                 const StripItem* target) -> std::optional<std::size_t> {
+            if (!target) {
+                return list.size() - from <= kFewArrivals ? std::optional(list.size()) : std::nullopt;
+            }
+            for (std::size_t k = from; k < list.size() && k <= from + kFewArrivals; ++k) {
+                if (list[k]->id == target->id) {
+                    return k;
+                }
+            }
+            return std::nullopt;
+        };
+        // The last chip in both, as it was and as it is, with its places.
+        const StripItem* lastBefore = nullptr;
+        const StripItem* lastAfter = nullptr;
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < before.size() || j < items.size()) {
+            const StripItem* b = at(before, i);
+            const StripItem* a = at(items, j);
+            if (a && b && a->id == b->id) {
+                if (a != b) {
+                    if (!changesInPlace(*b, *a, previous)) {
+                        return std::nullopt;
+                    }
+                    change.replaced.emplace(b, &items[j].shared());
+                    change.relabelled.insert(StripLabelTable::appKey(*a));
+                }
+                lastBefore = b;
+                lastAfter = a;
+                ++i;
+                ++j;
+                continue;
+            }
+            // The chip in both right before the run, if any.
+            const auto precedes = [&](const std::vector<SharedStripItem>& list, std::size_t from,
+                                      const StripItem* last) {
+                return from > 0 && at(list, from - 1) == last;
+            };
+            if (const auto end = a ? runUntil(items, j, b) : std::nullopt) {
+                const StripItem* preceding = precedes(items, j, lastAfter) ? lastBefore : nullptr;
+                const StripItem* anchor = b ? b : preceding;
+                for (std::size_t k = j; k < *end; ++k) {
+                    const StripItem& item = *items[k];
+                    if (!anchor || !comesOrGoesBeside(item, {b, preceding}, previous) ||
+                        previous.appKeyByChipID->contains(item.id.view())) {
+                        return std::nullopt;
+                    }
+                    change.arrived.push_back({&items[k].shared(), anchor, !b});
+                    change.relabelled.insert(StripLabelTable::appKey(item));
+                }
+                j = *end;
+                continue;
+            }
+            if (const auto end = b ? runUntil(before, i, a) : std::nullopt) {
+                const StripItem* preceding = precedes(before, i, lastBefore) ? lastAfter : nullptr;
+                for (std::size_t k = i; k < *end; ++k) {
+                    const StripItem& item = *before[k];
+                    if (!comesOrGoesBeside(item, {a, preceding}, previous)) {
+                        return std::nullopt;
+                    }
+                    change.departed.insert(&item);
+                    change.relabelled.insert(StripLabelTable::appKey(item));
+                }
+                i = *end;
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (change.arrived.size() + change.departed.size() > kFewArrivals) {
+            return std::nullopt;
+        }
+        return change;
+    }
+
+    // The entry as it is now: a window's entry takes the chip its item became.
+    static StripEntry rewritten(const StripEntry& entry, const InventoryChange& change) {
+        const StripItem* item = entry.windowItem();
+        const auto it = item ? change.replaced.find(item) : change.replaced.end();
+        return it == change.replaced.end() ? entry : StripEntry::window(SharedStripItem(*it->second));
+    }
+
+    // The projection before with the chips that came put in and those that went taken out, where they stand
+    // in the inventory and in the stored order. None when the live zone was or becomes empty, chips go to
+    // other displays, or the stored order moved chips besides them: a whole build follows then.
+    bool splice(const StripProjection& previous, const InventoryChange& change) {
+        if (StripDisplayFilter::make(in).displayUUID || !previous.otherDisplayIDs->empty()) {
+            return false;
+        }
+        const auto departed = [&](const StripEntry& entry) {
+            const StripItem* item = entry.windowItem();
+            return item && change.departed.contains(item);
+        };
+        // The inventory's order: each chip that came beside the one it stands by.
+        std::vector<StripEntry> natural;
+        natural.reserve(previous.liveNatural.size() + change.arrived.size());
+        std::size_t placed = 0;
+        std::size_t left = 0;
+        const auto arrive = [&](const StripItem* anchor, bool afterAnchor) {
+            for (const auto& arrival : change.arrived) {
+                if (arrival.anchor == anchor && arrival.afterAnchor == afterAnchor) {
+                    natural.push_back(StripEntry::window(SharedStripItem(*arrival.item)));
+                    ++placed;
+                }
+            }
+        };
+        for (const StripEntry& entry : previous.liveNatural) {
+            const StripItem* item = entry.windowItem();
+            if (item) {
+                arrive(item, false);
+            }
+            if (departed(entry)) {
+                ++left;
+            } else {
+                natural.push_back(rewritten(entry, change));
+            }
+            if (item) {
+                arrive(item, true);
+            }
+        }
+        if (placed != change.arrived.size() || left != change.departed.size()) {
+            return false;
+        }
+        auto& liveOrderIDs = out.liveOrderIDs.edit();
+        liveOrderIDs.clear();
+        liveOrderIDs.reserve(natural.size());
+        for (const StripEntry& entry : natural) {
+            liveOrderIDs.push_back(entry.id());
+        }
+        auto& appKeys = out.appKeyByChipID.edit();
+        for (const StripItem* item : change.departed) {
+            if (const auto key = appKeys.find(item->id.view()); key != appKeys.end()) {
+                appKeys.erase(key);
+            }
+        }
+        for (const auto& arrival : change.arrived) {
+            const StripItem& item = **arrival.item;
+            appKeys.emplace(item.id.str(), *item.bundleIdentifier);
+        }
+        const StripOrdering::KeySet messagingSet(in.messagingBundleIDs.begin(), in.messagingBundleIDs.end());
+        out.projectedLiveOrder = services.projectedOrder(liveOrderIDs, out.appKeyByChipID, messagingSet);
+        const auto& projected = *out.projectedLiveOrder;
+
+        // The live zone in the stored order, between the head zone's divider and the next one.
+        const std::size_t head = previous.messaging.size() + (in.showShelf ? 1 : 0);
+        const std::size_t liveStart = head > 0 ? head + 1 : 0;
+        const std::size_t liveEnd = liveStart + previous.projectedLiveOrder->size();
+        const auto& keysBefore = *previous.layoutKeys;
+        if (projected.empty() || liveStart == liveEnd || liveEnd > previous.entries.size() ||
+            keysBefore.size() != previous.entries.size()) {
+            return false;
+        }
+        std::vector<StripEntry> entries;
+        std::vector<StripLayoutKey> layoutKeys;
+        entries.reserve(previous.entries.size() + change.arrived.size());
+        layoutKeys.reserve(entries.capacity());
+        const auto take = [&](std::size_t from, std::size_t to) {
+            entries.insert(entries.end(), previous.entries.begin() + static_cast<std::ptrdiff_t>(from),
+                           previous.entries.begin() + static_cast<std::ptrdiff_t>(to));
+            layoutKeys.insert(layoutKeys.end(), keysBefore.begin() + static_cast<std::ptrdiff_t>(from),
+                              keysBefore.begin() + static_cast<std::ptrdiff_t>(to));
+        };
+        take(0, liveStart);
+        std::size_t k = liveStart;
+        placed = 0;
+        for (const std::string& id : projected) {
+            while (k < liveEnd && previous.entries[k].id() != id && departed(previous.entries[k])) {
+                ++k;
+            }
+            if (k < liveEnd && previous.entries[k].id() == id) {
+                entries.push_back(rewritten(previous.entries[k], change));
+                layoutKeys.push_back(keysBefore[k]);
+                ++k;
+                continue;
+            }
+            const auto arrival = std::ranges::find_if(
+                change.arrived, [&](const auto& candidate) { return (*candidate.item)->id == id; });
+            if (arrival == change.arrived.end()) {
+                return false;
+            }
+            entries.push_back(StripEntry::window(SharedStripItem(*arrival->item)));
+            layoutKeys.push_back(entries.back().layoutKey());
+            ++placed;
+        }
+        while (k < liveEnd && departed(previous.entries[k])) {
+            ++k;
+        }
+        if (k != liveEnd || placed != change.arrived.size() ||
+            (liveEnd < previous.entries.size() && !previous.entries[liveEnd].is<StripEntry::Divider>())) {
+            return false;
+        }
+        take(liveEnd, previous.entries.size());
+        out.liveNatural = std::move(natural);
+        out.entries = std::move(entries);
+        out.layoutKeys = std::move(layoutKeys);
+        return true;
+    }
+
+    // The chip that shows the badge of `bundle`, an application outside the messaging zone with a window
+    // chip: its first chip.
+    std::optional<std::string> firstChipOf(std::string_view bundle) const {
+        for (const StripEntry& entry : out.entries) {
+            if (const StripItem* item = entry.windowItem(); item && item->bundleIdentifier == bundle) {
+                return item->id.str();
+            }
+        }
+        return std::nullopt;
     }
 
     std::optional<StripProjection> update(const StripProjection& previous) {
@@ -315,40 +573,49 @@ struct Builder {
                                               previous.snapshotItems);
             items = &made;
         }
-        if (items->size() != previous.snapshotItems.size()) {
+        const auto change = inventoryChange(previous, *items);
+        if (!change) {
             return std::nullopt;
         }
-        std::unordered_map<const StripItem*, const std::shared_ptr<const StripItem>*> replaced;
-        std::unordered_set<std::string_view> relabelled;
-        for (std::size_t i = 0; i < items->size(); ++i) {
-            const auto& before = previous.snapshotItems[i].shared();
-            const auto& after = (*items)[i].shared();
-            if (before == after) {
-                continue;
-            }
-            if (!changesInPlace(*before, *after, previous)) {
-                return std::nullopt;
-            }
-            replaced.emplace(before.get(), &after);
-            relabelled.insert(StripLabelTable::appKey(*after));
-        }
-        // Shares previous's tables that a rewrite in place leaves as they were; copies the entries it
-        // rewrites.
+        // Shares previous's tables that the change leaves as they were; copies the entries it rewrites.
         out = previous;
         out.snapshotItems = *items;
-        if (!replaced.empty()) {
+        if (!change->arrived.empty() || !change->departed.empty()) {
+            if (!splice(previous, *change)) {
+                return std::nullopt;
+            }
+            // An application's badge moves to its first chip when one came before it or it went.
+            std::set<std::string_view> bundles;
+            for (const auto& arrival : change->arrived) {
+                bundles.insert((*arrival.item)->bundleIdentifier->str());
+            }
+            for (const StripItem* item : change->departed) {
+                bundles.insert(item->bundleIdentifier->str());
+            }
+            for (const std::string_view bundle : bundles) {
+                const auto owner = firstChipOf(bundle);
+                const auto before = out.badgeEntryIDByBundle->find(bundle);
+                if (owner && (before == out.badgeEntryIDByBundle->end() || before->second != *owner)) {
+                    out.badgeEntryIDByBundle.edit().insert_or_assign(std::string(bundle), *owner);
+                }
+            }
+            out.draggingID = draggingID();
+        } else if (!change->replaced.empty()) {
             for (auto* list : {&out.liveNatural, &out.entries}) {
                 for (StripEntry& entry : *list) {
                     auto* window = std::get_if<StripEntry::Window>(&entry.value);
                     if (!window) {
                         continue;
                     }
-                    if (const auto it = replaced.find(window->item.get()); it != replaced.end()) {
+                    if (const auto it = change->replaced.find(window->item.get());
+                        it != change->replaced.end()) {
                         window->item = *it->second;
                     }
                 }
             }
-            labelTitles(out.entries, &relabelled);
+        }
+        if (!change->relabelled.empty()) {
+            labelTitles(out.entries, &change->relabelled);
         }
         if (in.frontWindowBar) {
             out.frontWindowChipIDs =

@@ -148,12 +148,16 @@ StripProjection makeStripProjection(const StripProjectionInput& input,
                                     const StripProjectionServices& services);
 
 // `previous`, built from the same surroundings as `input`, brought up to date for the input's chips when they
-// are its chips with a few rewritten in place (a retitle, a focus move, a minimize): each keeps its id, its
-// application, its display, its form and whether it is hidden, and none belongs to the messaging zone or,
-// with the Trash shown, to the file manager. Equal to makeStripProjection's; none after any other change,
-// which only a whole build follows. It shares previous's tables that such a change leaves alone (the live
-// order, the application keys, the layout keys and the like) rather than copying them. The input's chips are
-// previous's where they did not change (the same shared items), as the runtime and makeSharedItems keep them.
+// are its chips with a few rewritten in place (a retitle, a focus move, a minimize) and a few that came or
+// went (a window opened or closed beside a window of its application). A rewritten chip keeps its id, its
+// application, its display, its form and whether it is hidden; a chip that comes or goes is an ordinary shown
+// window of an application that keeps a window chip throughout; none belongs to the messaging zone, the
+// drawer or, with the Trash shown, to the file manager, and no chip goes to another display's strip. Equal to
+// makeStripProjection's; none after any other change, which only a whole build follows. It shares previous's
+// tables that the change leaves alone (the live order, the application keys, the layout keys and the like)
+// rather than copying them, and puts a chip that came in where it stands instead of building the rest again.
+// The input's chips are previous's where they did not change (the same shared items), as the runtime and
+// makeSharedItems keep them.
 std::optional<StripProjection> updatedStripProjection(const StripProjection& previous,
                                                       const StripProjectionInput& input,
                                                       const StripProjectionServices& services);

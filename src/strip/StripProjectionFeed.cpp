@@ -73,11 +73,11 @@ void StripProjectionFeed::connectStores() {
     QObject::connect(&stores.drawer, &DrawerStore::bundleIDsChanged, context, re);
     QObject::connect(&stores.badges, &BadgeStore::badgesChanged, context, re);
     QObject::connect(&stores.order, &StripOrderStore::liveOrderChanged, context, [this] {
-        storesChangedSinceBuild_ = true;
         if (syncingOrder_) {
             orderChangedWhileSyncing_ = true; // told once the placement is committed
             return;
         }
+        storesChangedSinceBuild_ = true;
         services_.render();
     });
     QObject::connect(&stores.topology, &DisplayTopologyStore::tableChanged, context, re);
@@ -159,7 +159,6 @@ void StripProjectionFeed::buildChips(Build& build) {
     const double scale = metrics_.scale;
     // The chips shown until now stay for the transitions: the ones gone leave where they stood.
     build.previousChips = std::move(chips_);
-    ++chipsGeneration_;
     chips_ = buildStripChips(
         *projection_,
         {.scale = scale,
@@ -173,7 +172,8 @@ void StripProjectionFeed::buildChips(Build& build) {
                           scale](const std::string& title) { return labelWidthCache_.width(title, scale); },
          .carriedEntryID = stripdrag::carriedEntryID(services_.dragState(), services_.stripSurfaceID),
          .previous = &build.previousChips,
-         .redrawn = &build.redrawn},
+         .redrawn = &build.redrawn,
+         .earlier = &build.earlier},
         std::move(retiredChips_));
     build.samePlaces = sameChipIDs(chips_, build.previousChips);
     if (!build.samePlaces) {
@@ -181,37 +181,27 @@ void StripProjectionFeed::buildChips(Build& build) {
     }
 
     // Label boxes move to their new widths along the label curve; the owner hears first which boxes are about
-    // to change and how wide they were (a new chip's box is not a change). Widths let go of at rest are the
-    // chips' before this build.
-    if (labelWidthsLetGo_) {
-        noteLabelWidths(build.previousChips, chipsGeneration_ - 1, nullptr);
-        labelWidthsLetGo_ = false;
-    }
-    noteLabelWidths(chips_, chipsGeneration_, &build);
+    // to change and how wide they were (a new chip's box is not a change).
+    noteLabelWidths(build);
 }
 
-void StripProjectionFeed::noteLabelWidths(const std::vector<StripChip>& chips, std::uint64_t generation,
-                                          Build* build) {
-    // A label that stays keeps its width's entry, marked with the generation; the entries of labels gone go
-    // after.
-    for (const StripChip& chip : chips) {
-        if (!chip.window || !chip.window->labelled) {
+void StripProjectionFeed::noteLabelWidths(Build& build) const {
+    // A chip drawn as the chip of its id before has its label box, so only the redrawn ones are compared: a
+    // change costs the chips it changed, not a table of every label.
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        const StripChip& chip = chips_[i];
+        if (!build.redrawn[i] || !chip.window || !chip.window->labelled) {
             continue;
         }
         const double width = chip.window->labelBoxWidth;
-        auto [kept, isNew] = labelWidths_.try_emplace(chip.entryID, LabelWidth{width, generation});
-        if (build && isNew) {
-            build->changedLabelWidths[chip.entryID] = width;
-            continue;
+        const StripChip* before = build.earlier[i];
+        if (!before || !before->window || !before->window->labelled) {
+            build.changedLabelWidths[chip.entryID] = width;
+        } else if (before->window->labelBoxWidth != width) {
+            build.changedLabelWidths[chip.entryID] = width;
+            build.labelWidthsBefore[chip.entryID] = before->window->labelBoxWidth;
         }
-        if (build && kept->second.width != width) {
-            build->changedLabelWidths[chip.entryID] = width;
-            build->labelWidthsBefore[chip.entryID] = kept->second.width;
-        }
-        kept->second = {width, generation};
     }
-    std::erase_if(labelWidths_,
-                  [generation](const auto& entry) { return entry.second.generation != generation; });
 }
 
 void StripProjectionFeed::retire(Build build) {
@@ -227,9 +217,6 @@ void StripProjectionFeed::letGoOfSpares() {
     retiredChips_ = std::vector<StripChip>();
     labelTitleCache_.clear();
     labelWidthCache_.clear();
-    // The label boxes' widths are the shown chips': the next build notes them again from those.
-    labelWidths_ = StringKeyedMap<LabelWidth>();
-    labelWidthsLetGo_ = true;
 }
 
 void StripProjectionFeed::syncStripOrderIfChanged() {
@@ -246,14 +233,21 @@ void StripProjectionFeed::syncStripOrder() {
     const auto& messaging = services_.stores.messaging.bundleIDs();
     const StripOrdering::KeySet head(messaging.begin(), messaging.end());
     // Placing may publish a new live order, which renders the strip again unless the strip already shows
-    // the chips in that order (the placement commits what the projection foresaw).
+    // the chips in that order (the placement commits what the projection foresaw): the projection shown then
+    // stays the one to bring up to date at the next change, rather than one to build whole.
     orderChangedWhileSyncing_ = false;
     syncingOrder_ = true;
     order.project(shown->liveOrderIDs, shown->appKeyByChipID, head, std::nullopt);
     syncingOrder_ = false;
-    if (orderChangedWhileSyncing_ &&
-        (projection_ != shown || order.projectedOrder(shown->liveOrderIDs, shown->appKeyByChipID, head) !=
-                                     shown->projectedLiveOrder)) {
+    // An order that is the shown one, with no chip held in it after it went, is the foreseen one without
+    // placing the chips again.
+    const auto foreseen = [&] {
+        return order.liveOrder() == *shown->projectedLiveOrder ||
+               order.projectedOrder(shown->liveOrderIDs, shown->appKeyByChipID, head) ==
+                   shown->projectedLiveOrder;
+    };
+    if (orderChangedWhileSyncing_ && (projection_ != shown || !foreseen())) {
+        storesChangedSinceBuild_ = true;
         services_.render();
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "chips/ChipLabelMetrics.h"
-#include "model/StringKeyed.h"
 #include "model/StripProjection.h"
 #include "platform/Scheduler.h"
 #include "strip/StripChip.h"
@@ -84,8 +83,10 @@ public:
     struct Build {
         std::shared_ptr<const StripProjection> retiredProjection;
         std::vector<StripChip> previousChips;
-        // For each chip, whether it draws otherwise than the chip of its id before, or had none.
+        // For each chip, whether it draws otherwise than the chip of its id before, or had none, and that
+        // chip.
         std::vector<bool> redrawn;
+        std::vector<const StripChip*> earlier;
         // The chips have the ids of the ones before, in the same order.
         bool samePlaces = false;
         std::map<std::string, double> changedLabelWidths;
@@ -124,19 +125,17 @@ public:
     // The order store hears the live order again at the next build.
     void forgetSyncedOrder() { syncedLiveOrderIDs_.reset(); }
     // Lets go of what only spares the next build work (the memory of the chips shown before, the shortened
-    // titles, their measured widths and the label boxes' widths by chip); that build then makes them afresh,
-    // to the same chips.
+    // titles and their measured widths); that build then makes them afresh, to the same chips.
     void letGoOfSpares();
     bool holdsSpares() const {
-        return retiredChips_.capacity() > 0 || !labelTitleCache_.empty() || labelWidthCache_.size() > 0 ||
-               !labelWidths_.empty();
+        return retiredChips_.capacity() > 0 || !labelTitleCache_.empty() || labelWidthCache_.size() > 0;
     }
 
 private:
     StripProjectionInput projectionInput() const;
-    // Marks the labelled chips' widths with `generation` and drops the others; with a build, tells it the
-    // boxes whose widths change.
-    void noteLabelWidths(const std::vector<StripChip>& chips, std::uint64_t generation, Build* build);
+    // Tells the build the label boxes whose widths change: those of the chips it drew otherwise than the chip
+    // of their id before.
+    void noteLabelWidths(Build& build) const;
     void connectStores();
     void syncStripOrder();
 
@@ -152,21 +151,12 @@ private:
     platform::TimerHandle chipRecycling_;
     // The next turn's render of a snapshot the runtime published.
     platform::TimerHandle pendingRebuild_;
-    std::uint64_t chipsGeneration_ = 0;
     std::uint64_t chipIDsGeneration_ = 0;
     std::uint64_t projectionUpdates_ = 0;
     // What the shown projection was built from, and whether a store changed since in a way its input does not
     // show (the order store's placements, the names): only with neither can the next build update it.
     std::optional<StripProjectionInput> shownInput_;
     bool storesChangedSinceBuild_ = true;
-    // Each labelled chip's label box width, marked with the chips' generation that last showed it.
-    struct LabelWidth {
-        double width = 0;
-        std::uint64_t generation = 0;
-    };
-    StringKeyedMap<LabelWidth> labelWidths_;
-    // The widths were let go of and are the shown chips' until the next build.
-    bool labelWidthsLetGo_ = false;
     ChipLabelWidthCache labelWidthCache_;
     StripLabelTitleCache labelTitleCache_;
     // The live order last handed to the order store, shared with the projection it came from (the projections

@@ -200,6 +200,85 @@ TEST_F(SettledRounds, ASeatTheTrackerChangesEndsTheSettledRoundAndANoteThatChang
     }
 }
 
+// The seats of the quiet tracker's application, an absence's random episode named only by whether it runs.
+std::vector<WindowEntry> seatsOf(const AppTracker& tracker, platform::Pid pid) {
+    std::vector<WindowEntry> seats;
+    for (const auto& entry : tracker.orderedAppEntries()) {
+        if (entry.pid != pid)
+            continue;
+        for (const auto* seat : entry.orderedSeats()) {
+            seats.push_back(*seat);
+            if (seats.back().absenceEpisodeID)
+                seats.back().absenceEpisodeID = "running";
+        }
+    }
+    return seats;
+}
+
+// A round in which one window of several changes keeps the seats the last round placed whose windows read as
+// before, and ends exactly as a round that makes every seat again (the logged tracker's) does: each change
+// below, and each clock running beside the seats kept.
+TEST_F(SettledRounds, ARoundKeepsTheSeatsItPlacedAndEndsAsARoundThatRemakesThemAll) {
+    const auto side = open(notes, "Side", platform::Rect(1100, 100, 400, 300));
+    const auto third = open(notes, "Third", platform::Rect(200, 500, 300, 200));
+    open(notes, "Fourth", platform::Rect(300, 600, 300, 200));
+    startBoth();
+    platform::WindowNumber reborn = 0;
+    struct Change {
+        std::string name;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes{
+        {"nothing", [] {}},
+        {"a title", [&] { desktop.setTitle(side, "Renamed"); }},
+        {"a window minimized", [&] { desktop.setMinimized(third, true); }},
+        {"a window shown again", [&] { desktop.setMinimized(third, false); }},
+        {"a window moved to the other display",
+         [&] { desktop.setFrame(draft, platform::Rect(1200, 100, 600, 400)); }},
+        {"a window closed", [&] { desktop.closeWindow(third); }},
+        {"its number taken by a new window",
+         [&] {
+             platform::SimDesktop::WindowSpec window;
+             window.owner = notes;
+             window.number = third;
+             window.title = "Reborn";
+             window.frame = platform::Rect(200, 500, 300, 200);
+             reborn = desktop.openWindow(window);
+         }},
+        // Not eligible, its seat held absent with its clock running.
+        {"a window transparent",
+         [&] {
+             desktop.setAlpha(side, 0);
+             platform.scheduler.advance(AppTracker::kReconcileInterval);
+         }},
+        {"the transparent window seen again",
+         [&] {
+             desktop.setAlpha(side, 1);
+             platform.scheduler.advance(AppTracker::kReconcileInterval);
+         }},
+        {"a display hold that runs out",
+         [&] {
+             tracker->noteWindowMoved(notes, side, "left", Hold::brief);
+             quiet->noteWindowMoved(notes, side, "left", Hold::brief);
+             poll();
+             EXPECT_EQ(seatsOf(*quiet, notes), seatsOf(*tracker, notes));
+             platform.scheduler.advance(WindowMoveBookkeeping::kBriefHold);
+         }},
+        {"the application hidden", [&] { desktop.setApplicationHidden(notes, true); }},
+        {"the application shown", [&] { desktop.setApplicationHidden(notes, false); }},
+    };
+    for (const auto& [name, make] : changes) {
+        SCOPED_TRACE(name);
+        make();
+        poll();
+        poll();
+        EXPECT_EQ(seatsOf(*quiet, notes), seatsOf(*tracker, notes));
+        expectAgree();
+    }
+    EXPECT_EQ(reborn, third);
+    EXPECT_EQ(record(side)->displayUUID, "right");
+}
+
 // With the inventory log on a round is never repeated, over kept reads too: each one runs, and logs what it
 // does.
 TEST_F(SettledRounds, WithTheLogOnEveryRoundRunsOverKeptReadsToo) {

@@ -74,8 +74,8 @@ struct Inventory {
 struct Change {
     const char* name;
     std::function<void(Inventory&)> apply;
-    // Only the touched processes' records are made again; otherwise the rebuild is whole.
-    bool rewritesInPlace;
+    // Only the touched processes' part of the records is looked at; otherwise the rebuild is whole.
+    bool staysWithTheTouched;
 };
 
 TEST(InventoryRecordsTest, ARebuildOfTheTouchedProcessesGivesWhatAWholeRebuildGives) {
@@ -114,15 +114,33 @@ TEST(InventoryRecordsTest, ARebuildOfTheTouchedProcessesGivesWhatAWholeRebuildGi
              Inventory::removeSeat(at.app(10), 102);
              Inventory::addSeat(at.app(20), 102);
          },
-         false},
+         true},
         {"a window closes while another is retitled",
          [](Inventory& at) {
              Inventory::removeSeat(at.app(20), 202);
              at.seat(20, 201).title = "Renamed";
          },
-         false},
-        {"a window opens", [](Inventory& at) { Inventory::addSeat(at.app(10), 103); }, false},
-        {"seats reordered", [](Inventory& at) { std::ranges::reverse(at.app(10).windowOrder); }, false},
+         true},
+        {"a window opens", [](Inventory& at) { Inventory::addSeat(at.app(10), 103); }, true},
+        {"seats reordered", [](Inventory& at) { std::ranges::reverse(at.app(10).windowOrder); }, true},
+        {"a window opens between two others",
+         [](Inventory& at) {
+             Inventory::addSeat(at.app(10), 103);
+             std::ranges::rotate(at.app(10).windowOrder, at.app(10).windowOrder.end() - 1);
+         },
+         true},
+        {"a window closes and another opens in its place",
+         [](Inventory& at) {
+             Inventory::removeSeat(at.app(20), 201);
+             Inventory::addSeat(at.app(20), 203);
+             std::ranges::reverse(at.app(20).windowOrder);
+         },
+         true},
+        {"a window listed twice", [](Inventory& at) { at.app(10).windowOrder.push_back(101); }, false},
+        {"a seat leaves the table while its number is still listed",
+         [](Inventory& at) { at.app(10).windowsByID.edit().erase(101); }, false},
+        {"a window comes to another application while the first still has it",
+         [](Inventory& at) { Inventory::addSeat(at.app(20), 102); }, false},
         {"the last seat closes and the fallback comes",
          [](Inventory& at) {
              Inventory::removeSeat(at.app(20), 201);
@@ -158,8 +176,84 @@ TEST(InventoryRecordsTest, ARebuildOfTheTouchedProcessesGivesWhatAWholeRebuildGi
         unseenSeat.title = "Unseen";
         change.apply(unseen);
         unseen.rebuild();
-        EXPECT_EQ(unseen.publication.newest().windows.at(unseenID).title != "Unseen", change.rewritesInPlace)
+        EXPECT_EQ(unseen.publication.newest().windows.at(unseenID).title != "Unseen",
+                  change.staysWithTheTouched)
             << change.name;
+    }
+}
+
+// One inventory through a row of changes, each rebuilt and published: after each, the newest records and
+// what the publication says changed are those of a publication always rebuilt whole.
+TEST(InventoryRecordsTest, EveryStepOfARowOfChangesPublishesWhatWholeRebuildsPublish) {
+    struct Step {
+        const char* name;
+        std::function<void(Inventory&)> apply;
+    };
+    const std::vector<Step> steps{
+        {"a window opens", [](Inventory& at) { Inventory::addSeat(at.app(10), 103); }},
+        {"a window opens first",
+         [](Inventory& at) {
+             Inventory::addSeat(at.app(10), 104);
+             std::ranges::rotate(at.app(10).windowOrder, at.app(10).windowOrder.end() - 1);
+         }},
+        {"retitled", [](Inventory& at) { at.seat(10, 104).title = "Renamed"; }},
+        {"minimized", [](Inventory& at) { at.seat(20, 201).isMinimized = true; }},
+        {"windows open in two applications",
+         [](Inventory& at) {
+             Inventory::addSeat(at.app(20), 203);
+             Inventory::addSeat(at.app(30), 302);
+         }},
+        {"the first window closes", [](Inventory& at) { Inventory::removeSeat(at.app(10), 104); }},
+        {"a window closes and its number comes back in another application",
+         [](Inventory& at) {
+             Inventory::removeSeat(at.app(10), 103);
+             Inventory::addSeat(at.app(20), 103);
+         }},
+        {"a window closes and another opens in its place",
+         [](Inventory& at) {
+             Inventory::removeSeat(at.app(30), 302);
+             Inventory::addSeat(at.app(30), 303);
+         }},
+        {"a window opens and closes again before the publication",
+         [](Inventory& at) {
+             Inventory::addSeat(at.app(30), 304);
+             at.rebuild();
+             Inventory::removeSeat(at.app(30), 304);
+         }},
+        {"a closed window's number comes back in its application",
+         [](Inventory& at) { Inventory::addSeat(at.app(10), 104); }},
+        {"a window retitled as it closes",
+         [](Inventory& at) {
+             at.seat(10, 102).title = "Closing";
+             Inventory::removeSeat(at.app(10), 102);
+         }},
+        {"a seat leaves the order", [](Inventory& at) { std::erase(at.app(20).windowOrder, 203); }},
+        {"an application exits", [](Inventory& at) { at.apps.erase(20); }},
+        {"focus moves",
+         [](Inventory& at) {
+             at.frontmost = 30;
+             at.seat(30, 301).isFocused = true;
+         }},
+        {"the application without seats opens its first window",
+         [](Inventory& at) { Inventory::addSeat(at.app(40), 401); }},
+        {"a window opens after the whole rebuild",
+         [](Inventory& at) { Inventory::addSeat(at.app(40), 402); }},
+    };
+    Inventory inventory;
+    SnapshotPublication whole;
+    InventoryRecords{}.rebuild(inventory.apps, inventory.frontmost, whole);
+    whole.publish();
+    for (const auto& step : steps) {
+        step.apply(inventory);
+        inventory.rebuild();
+        InventoryRecords{}.rebuild(inventory.apps, inventory.frontmost, whole);
+        EXPECT_EQ(inventory.publication.newest(), whole.newest()) << step.name;
+        const auto outcome = inventory.publication.publish();
+        const auto expected = whole.publish();
+        EXPECT_EQ(outcome.changed, expected.changed) << step.name;
+        EXPECT_EQ(outcome.windowSetChanged, expected.windowSetChanged) << step.name;
+        EXPECT_EQ(outcome.changedInPlace, expected.changedInPlace) << step.name;
+        EXPECT_EQ(inventory.publication.published(), whole.published()) << step.name;
     }
 }
 

@@ -22,10 +22,11 @@ struct Seats {
 TEST(TabFoldingTest, FoldedWindowsAreClaimedAndJoinTheirSingleOwner) {
     Seats seats{{{1, {}}, {2, {}}}};
     WindowNumberSet claimed;
-    foldIntoOwner(FoldVerdict{FoldVerdict::Kind::knownShadow, 1}, 10, claimed, seats.lookup());
-    foldIntoOwner(FoldVerdict{FoldVerdict::Kind::frameMatch, std::nullopt}, 11, claimed, seats.lookup());
-    foldIntoOwner(FoldVerdict{FoldVerdict::Kind::sizeMatch, 9}, 12, claimed, seats.lookup());
-    foldIntoOwner(FoldVerdict::newSeat(), 13, claimed, seats.lookup());
+    const auto claim = [&](platform::WindowNumber window) { claimed.insert(window); };
+    foldIntoOwner(FoldVerdict{FoldVerdict::Kind::knownShadow, 1}, 10, claim, seats.lookup());
+    foldIntoOwner(FoldVerdict{FoldVerdict::Kind::frameMatch, std::nullopt}, 11, claim, seats.lookup());
+    foldIntoOwner(FoldVerdict{FoldVerdict::Kind::sizeMatch, 9}, 12, claim, seats.lookup());
+    foldIntoOwner(FoldVerdict::newSeat(), 13, claim, seats.lookup());
     EXPECT_EQ(claimed, (WindowNumberSet{10, 11, 12}));
     EXPECT_EQ(seats.former, (std::map<platform::WindowNumber, WindowNumberSet>{{1, {10}}, {2, {}}}));
 }

@@ -249,6 +249,18 @@ TEST(VuzeSnapshot, SameWindowIDsComparesTheListedIdsByTheirBytesInAnyOrder) {
         {"one went", ids({"cgw-1", "cgw-2"}), ids({"cgw-2"}), false},
         {"one replaced", ids({"cgw-1", "cgw-2"}), ids({"cgw-1", "cgw-3"}), false},
         {"the same id in another encoding", ids({"tabgrp-Caf\u00e9"}), ids({"tabgrp-Cafe\u0301"}), false},
+        {"two swapped between alike ends", ids({"cgw-1", "cgw-2", "cgw-3", "cgw-4"}),
+         ids({"cgw-1", "cgw-3", "cgw-2", "cgw-4"}), true},
+        {"one came that the front lists already", ids({"cgw-1", "cgw-2"}), ids({"cgw-1", "cgw-2", "cgw-1"}),
+         true},
+        {"one went that the back lists still", ids({"cgw-1", "cgw-2", "cgw-3", "cgw-2"}),
+         ids({"cgw-1", "cgw-3", "cgw-2"}), true},
+        {"one went between alike ends", ids({"cgw-1", "cgw-2", "cgw-1"}), ids({"cgw-1", "cgw-1"}), false},
+        {"many moved and one replaced",
+         ids({"cgw-1", "cgw-2", "cgw-3", "cgw-4", "cgw-5", "cgw-6", "cgw-7", "cgw-8", "cgw-9"}),
+         ids({"cgw-9", "cgw-8", "cgw-7", "cgw-6", "cgw-5", "cgw-4", "cgw-3", "cgw-2", "cgw-0"}), false},
+        {"many moved", ids({"cgw-1", "cgw-2", "cgw-3", "cgw-4", "cgw-5", "cgw-6", "cgw-7", "cgw-8", "cgw-9"}),
+         ids({"cgw-9", "cgw-8", "cgw-7", "cgw-6", "cgw-5", "cgw-4", "cgw-3", "cgw-2", "cgw-1"}), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -135,9 +135,20 @@ TEST(WindowTitleSettle, TimerDelayIsNeverShorterThanFiftyMilliseconds) {
 
 } // namespace
 
-TEST(WindowTitleSettle, AChangeOfAnUnknownChipLeavesEverythingToTheWholeUpdate) {
-    WindowTitleSettle settle = flappedToE();
-    EXPECT_EQ(settle.updateChanged({{"c", "F"}, {"other", "X"}}, 6.5), std::nullopt);
-    EXPECT_EQ(settle.nextReleaseTime(), 6.0) << "not even the known chip's hold was touched";
-    EXPECT_EQ(settle.updateChanged({}, 6.5), Held{});
+TEST(WindowTitleSettle, ChangesThatDoNotFitTheKnownChipsLeaveEverythingToTheWholeUpdate) {
+    using Changes = WindowTitleSettle::ChipChanges;
+    const std::vector<std::pair<const char*, Changes>> cases{
+        {"an unknown chip retitled", {.retitled = {{"c", "F"}, {"other", "X"}}}},
+        {"an unknown chip left", {.left = {"other"}, .retitled = {{"c", "F"}}}},
+        {"a known chip came", {.came = {{"c", "F"}}}},
+        {"a chip came twice", {.came = {{"new", "X"}, {"new", "Y"}}, .retitled = {{"c", "F"}}}},
+        {"a chip left and was retitled", {.left = {"c"}, .retitled = {{"c", "F"}}}},
+    };
+    for (const auto& [name, changes] : cases) {
+        SCOPED_TRACE(name);
+        WindowTitleSettle settle = flappedToE();
+        EXPECT_EQ(settle.updateChanged(changes, 6.5), std::nullopt);
+        EXPECT_EQ(settle.nextReleaseTime(), 6.0) << "not even the known chip's hold was touched";
+        EXPECT_EQ(settle.updateChanged({.came = {{"new", "X"}}}, 6.5), Held{});
+    }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace wrenfold::testing {
@@ -154,6 +155,95 @@ TEST_F(InPlaceTitleSettleTests, AHeldTitleFollowsTheWholePassWhileOtherWindowsAr
     EXPECT_EQ(expectWholePass(), held(2, "z"));
     EXPECT_TRUE(retitle(9.0, 3, "y").empty());
     EXPECT_FALSE(settling.hasTimer());
+}
+
+// Settling only the chips that changed against the whole pass while windows come, go, move and come back
+// around a held title, each publication's chips made as the runtime makes them.
+TEST_F(InPlaceTitleSettleTests, ChangedChipsFollowTheWholePassAsWindowsComeAndGo) {
+    using Edit = std::function<void(VuzeSnapshot&)>;
+    const auto retitled = [](platform::WindowNumber number, std::string title) -> Edit {
+        return [=](VuzeSnapshot& s) { s.windows.at(id(number)).title = title; };
+    };
+    const auto arrives = [](WindowRecord record, std::size_t at) -> Edit {
+        return [=](VuzeSnapshot& s) {
+            s.windows.insert_or_assign(record.id, record);
+            s.orderedWindowIDs.insert(s.orderedWindowIDs.begin() + static_cast<std::ptrdiff_t>(at),
+                                      record.id);
+        };
+    };
+    const auto window = [](platform::WindowNumber number, platform::Pid owner, std::string title) {
+        return fakeRecord(number, WindowStatus::inactive, owner, std::move(title));
+    };
+    // Windows without a number whose records name one group: two chips of one id.
+    const auto twin = [&](platform::WindowNumber number) {
+        auto record = window(number, 43, "twin");
+        record.windowNumber.reset();
+        record.groupID = "tabgrp-twin";
+        return record;
+    };
+    auto fallback = window(0, 44, "Viewer");
+    fallback.id = WindowID::fallback("com.example.viewer");
+    fallback.windowNumber.reset();
+    fallback.groupID = fallback.id.rawValue;
+    const auto leaves = [](std::function<bool(const WindowRecord&)> gone) -> Edit {
+        return [=](VuzeSnapshot& s) {
+            std::erase_if(s.windows, [&](const auto& entry) { return gone(entry.second); });
+            std::erase_if(s.orderedWindowIDs,
+                          [&](const WindowID& windowID) { return !s.windows.contains(windowID); });
+        };
+    };
+    const auto closes = [&](platform::WindowNumber number) {
+        return leaves([number](const WindowRecord& r) { return r.windowNumber == number; });
+    };
+    const auto exits = [&](platform::Pid owner) {
+        return leaves([owner](const WindowRecord& r) { return r.pid == owner; });
+    };
+    const auto both = [](Edit first, Edit second) -> Edit {
+        return [=](VuzeSnapshot& s) {
+            first(s);
+            second(s);
+        };
+    };
+    struct Step {
+        platform::TimeInterval at;
+        const char* what;
+        Edit edit;
+        bool holdsFirst = false;
+    };
+    // Chips start as 1, 2 (one application), 3 (another).
+    const std::vector<Step> steps{
+        {0.0, "1 retitled", retitled(1, "b")},
+        {1.0, "one arrives first", arrives(window(4, 42, "n"), 0)},
+        {1.5, "1 retitled", retitled(1, "c")},
+        {2.0, "1 retitled", retitled(1, "d")},
+        {3.0, "1 held", retitled(1, "e"), true},
+        {3.2, "one arrives last", arrives(window(5, 40, "m"), 4), true},
+        {3.4, "2 closes", closes(2), true},
+        {3.6, "2's number comes back", arrives(window(2, 40, "again"), 1), true},
+        {3.8, "4 moves last, retitled", both(closes(4), arrives(window(4, 42, "o"), 4)), true},
+        {4.0, "3 closes as one arrives", both(closes(3), arrives(window(6, 41, "p"), 2)), true},
+        {4.1, "2 closes and its number comes back retitled", both(closes(2), arrives(window(2, 40, "x"), 0)),
+         true},
+        {4.2, "a fallback chip", arrives(fallback, 3), true},
+        {4.3, "one chip id twice", both(arrives(twin(7), 1), arrives(twin(8), 4)), true},
+        {4.4, "1 retitled while an id is repeated", retitled(1, "f"), true},
+        {4.5, "the id once again", closes(8), true},
+        {4.6, "the repeat back before the first", arrives(twin(8), 0), true},
+        {4.7, "the twins gone", exits(43), true},
+        {5.5, "an application exits", exits(42), true},
+        {6.0, "the fallback goes", exits(44), true},
+        {6.5, "every window closes", both(exits(40), exits(41))},
+        {7.0, "one arrives", arrives(window(9, 40, "q"), 0)},
+    };
+    for (const auto& [at, what, edit, holdsFirst] : steps) {
+        SCOPED_TRACE(what);
+        platform.clock.advanceTo(1000.0 + at);
+        edit(snapshot);
+        auto previous = std::exchange(
+            items, StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs, items));
+        settling.applyChanged(previous);
+        EXPECT_EQ(expectWholePass().contains(id(1).rawValue), holdsFirst);
+    }
 }
 
 } // namespace

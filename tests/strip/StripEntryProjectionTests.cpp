@@ -501,6 +501,133 @@ TEST_F(ProjectionTest, AnUpdatedProjectionEqualsAWholeBuildAndOnlyRewrittenChips
     }
 }
 
+// Windows that open or close beside their application's put their chips into the projection before, or take
+// them out, where the inventory and the stored order place them. After every step of arrivals, retitles,
+// closes and order moves the kept projection equals a whole build of the same input; a change it cannot
+// follow chip by chip is built whole.
+TEST_F(ProjectionTest, WindowsThatComeAndGoBesideTheirApplicationsAreSplicedAsAWholeBuildPlacesThem) {
+    StripLabelTitleCache titles;
+    // The stored order: the chips it knows in its order, a new chip after the last of its application's.
+    std::vector<std::string> stored;
+    auto kept = services();
+    kept.labelTitles = &titles;
+    kept.projectedOrder = [&stored](const auto& ids, const auto& keys, const auto&) {
+        std::vector<std::string> shown;
+        for (const auto& id : stored) {
+            if (std::ranges::find(ids, id) != ids.end())
+                shown.push_back(id);
+        }
+        for (const auto& id : ids) {
+            if (std::ranges::find(shown, id) != shown.end())
+                continue;
+            const auto sibling =
+                std::ranges::find_if(shown.rbegin(), shown.rend(), [&](const std::string& s) {
+                    return keys.contains(s) && keys.at(s) == keys.at(id);
+                });
+            shown.insert(sibling.base(), id);
+        }
+        return shown;
+    };
+    const auto a1 = window("com.example.a", "Project — one", WindowStatus::active);
+    const auto a2 = window("com.example.a", "Project — two");
+    const auto b1 = window("com.example.b", "Notes");
+    const auto b2 = window("com.example.b", "Notes 2");
+    window("com.example.chat", "Inbox");
+    window("com.example.single", "Alone");
+    input.keptBundleIDs = {"com.example.k", "com.example.a"};
+    input.messagingBundleIDs = {"com.example.chat"};
+    input.showShelf = true;
+    input.frontWindowBar = true;
+    input.folderPaths = {"/Users/me/Documents"};
+    input.heldLabelTitlesByChipID = {{a2, "Project — held"}};
+    const auto record = [&](const std::string& id) -> WindowRecord& {
+        return input.snapshot.windows.at(WindowID(id));
+    };
+    // A window of `bundleID` placed in the inventory before `before`, or at its end.
+    const auto open = [&](const std::string& bundleID, const std::string& title,
+                          std::optional<std::string> before = std::nullopt) {
+        const auto id = window(bundleID, title);
+        auto& order = input.snapshot.orderedWindowIDs;
+        if (before) {
+            order.pop_back();
+            order.insert(std::ranges::find(order, WindowID(*before)), WindowID(id));
+        }
+        return id;
+    };
+    const auto close = [&](const std::string& id) {
+        input.snapshot.windows.erase(WindowID(id));
+        std::erase(input.snapshot.orderedWindowIDs, WindowID(id));
+    };
+    std::string a3;
+    std::string a4;
+    std::string a5;
+
+    // `updates`: the projection before is brought up to date; a change of the stored order itself is always
+    // built whole, as the strip does.
+    enum class Expect { updates, buildsWhole, orderMoved };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Expect expect;
+    };
+    const std::vector<Step> steps = {
+        {"a window opened in the middle of its application's",
+         [&] { a3 = open("com.example.a", "Project — three", b1); }, Expect::updates},
+        {"a window opened before its application's first", [&] { a4 = open("com.example.a", "Draft", a1); },
+         Expect::updates},
+        {"a window retitled", [&] { record(a2).title = "Project — two (edited)"; }, Expect::updates},
+        {"two windows opened together at the end beside their application's",
+         [&] {
+             close(b2);
+             input.snapshot.orderedWindowIDs.push_back(WindowID(b2));
+             std::erase(input.snapshot.orderedWindowIDs, WindowID(b1));
+             input.snapshot.orderedWindowIDs.push_back(WindowID(b1));
+         },
+         Expect::buildsWhole},
+        {"the window that shows the badge closed", [&] { close(a1); }, Expect::updates},
+        {"a window closed while another was retitled",
+         [&] {
+             close(a3);
+             record(a4).title = "Draft (edited)";
+         },
+         Expect::updates},
+        {"a chip moved in the stored order",
+         [&] {
+             std::erase(stored, a2);
+             stored.insert(stored.begin(), a2);
+         },
+         Expect::orderMoved},
+        {"a window opened beside the moved chip", [&] { a5 = open("com.example.a", "Project — five", a2); },
+         Expect::updates},
+        {"a window opened at the end after another application's",
+         [&] { open("com.example.a", "Project — six"); }, Expect::buildsWhole},
+        {"a window of a new application opened", [&] { open("com.example.new", "Fresh", b1); },
+         Expect::buildsWhole},
+        {"a messaging window opened", [&] { open("com.example.chat", "Team", b1); }, Expect::buildsWhole},
+        {"an application's last window but one closed", [&] { close(a5); }, Expect::updates},
+        {"a window hidden", [&] { record(b1).status = WindowStatus::hidden; }, Expect::buildsWhole},
+        {"an application's last window closed", [&] { close(b1); }, Expect::buildsWhole},
+    };
+    auto previous = makeStripProjection(input, kept);
+    stored = previous.projectedLiveOrder;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const auto whole = makeStripProjection(input, kept);
+        if (step.expect != Expect::orderMoved) {
+            const auto updated = updatedStripProjection(previous, input, kept);
+            ASSERT_EQ(updated.has_value(), step.expect == Expect::updates);
+            if (updated) {
+                EXPECT_EQ(*updated, whole);
+                EXPECT_EQ(ids(updated->entries), ids(whole.entries));
+            }
+        }
+        previous = whole;
+        // The order store commits the order the projection foresaw.
+        stored = previous.projectedLiveOrder;
+    }
+}
+
 TEST_F(ProjectionTest, AChangeToOneProjectionsSharedTableLeavesTheOthersAsTheyWere) {
     const auto a1 = window("com.example.a", "One");
     window("com.example.a", "Two");

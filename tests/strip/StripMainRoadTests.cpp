@@ -9,6 +9,7 @@
 #include "runtime/AppRuntime.h"
 #include "stores/KeptAppStore.h"
 #include "stores/KeptLaunchCommands.h"
+#include "stores/StripOrderStore.h"
 #include "strip/StripFrameBox.h"
 
 #include <gtest/gtest.h>
@@ -541,6 +542,43 @@ TEST_F(Main, ARetitleUpdatesTheProjectionForItsChipAndAnOpenedWindowBuildsItWhol
     run(1.0);
     EXPECT_EQ(strip->projectionUpdates(), updatesBefore + 2);
     EXPECT_EQ(chip(chipOf(sketch)).window->item->title, "Sketch");
+}
+
+// After every step of arrivals, retitles, closes and a chip moved, the strip that kept its projection and
+// chips from one change to the next shows what a strip built afresh shows.
+TEST_F(Main, AStripKeptThroughArrivalsRetitlesClosesAndMovesShowsWhatAFreshOneShows) {
+    const auto viewer = launch("com.example.viewer");
+    open(viewer, "Photo");
+    const auto editor = launch("com.example.editor");
+    const auto notes = open(editor, "Notes");
+    open(editor, "Draft");
+    startStrip();
+    run(1.0);
+    std::vector<platform::WindowNumber> opened;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"a window opened beside its application's", [&] { opened.push_back(open(editor, "Sketch")); }},
+        {"another opened", [&] { opened.push_back(open(editor, "Outline")); }},
+        {"a window retitled", [&] { desktop.setTitle(notes, "Notes (edited)"); }},
+        {"a window closed", [&] { desktop.closeWindow(opened.front()); }},
+        {"a chip moved to the end",
+         [&] { delegate->stripOrderStore().moveChips({chipOf(notes)}, std::nullopt, false); }},
+        {"a window opened after the move", [&] { opened.push_back(open(editor, "Summary")); }},
+        {"a window of another application opened", [&] { open(viewer, "Scan"); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        run(1.0);
+        StripHostContext context;
+        context.stripSurfaceID = "strip-fresh";
+        const auto fresh = delegate->strips().makeStripView(context);
+        EXPECT_EQ(strip->projection(), fresh->projection());
+        EXPECT_EQ(strip->chips(), fresh->chips());
+    }
 }
 
 // The host hears which label boxes are about to change and how wide they were; a new chip is no change.
