@@ -295,13 +295,15 @@ bool SeatReconciler::Round::matchPresentSeat(WindowEntry& seat, const std::optio
 
 // A seat whose window is gone while a window new to the application sits alone at its frame moves onto it.
 bool SeatReconciler::Round::rebindMovedSeat(WindowEntry& seat, const std::optional<RoundedFrame>& seatKey) {
-    if (!seatKey || std::ranges::count_if(app_.orderedSeats(), [&](const WindowEntry* other) {
-                        return roundedFrame(other->bounds) == seatKey;
-                    }) != 1)
+    if (!seatKey)
         return false;
+    // The window is looked for first: a closed window's seat seldom has one, and the count looks up every
+    // seat.
     const auto* moved =
         windowAtFrame(*seatKey, [&](platform::WindowNumber n) { return !seatNumbersBefore().contains(n); });
-    if (!moved)
+    if (!moved || std::ranges::count_if(app_.orderedSeats(), [&](const WindowEntry* other) {
+                      return roundedFrame(other->bounds) == seatKey;
+                  }) != 1)
         return false;
     endAbsence(seat);
     if (!reconciler_.wasDestroyedRecently(seat.windowNumber))

@@ -6,6 +6,7 @@
 #include "platform/FlatMap.h"
 
 #include <algorithm>
+#include <ranges>
 #include <utility>
 
 namespace wrenfold {
@@ -14,23 +15,23 @@ namespace {
 
 // Each eligible window is one seat's own and each seat has one: nothing folds, is created or is held absent.
 bool seatsAreTheWindows(const AppEntry& entry, const std::vector<AXWindowSnapshot>& windows) {
-    if (windows.size() != entry.windowsByID->size() || entry.windowOrder.size() != entry.windowsByID->size())
+    const auto& seats = *entry.windowsByID;
+    if (windows.size() != seats.size() || entry.windowOrder.size() != seats.size())
         return false;
-    const platform::WindowNumberSet ordered(entry.windowOrder.begin(), entry.windowOrder.end());
-    if (ordered.size() != entry.windowOrder.size() ||
-        !std::ranges::all_of(ordered,
-                             [&](platform::WindowNumber n) { return entry.windowsByID->contains(n); }))
-        return false;
-    // Gathered, then sorted at once: the read's order is not the numbers'.
+    // Sorted, each list names every seat once exactly when it reads as the table's own numbers, which a walk
+    // of the table compares without a look-up of each.
+    const auto namesEachSeatOnce = [&](std::vector<platform::WindowNumber> numbers) {
+        std::ranges::sort(numbers);
+        return std::ranges::equal(numbers, seats | std::views::keys);
+    };
     std::vector<platform::WindowNumber> numbers;
     numbers.reserve(windows.size());
     for (const auto& window : windows) {
-        if (!window.windowNumber || !entry.windowsByID->contains(*window.windowNumber))
+        if (!window.windowNumber)
             return false;
         numbers.push_back(*window.windowNumber);
     }
-    std::ranges::sort(numbers);
-    return std::ranges::adjacent_find(numbers) == numbers.end();
+    return namesEachSeatOnce(entry.windowOrder) && namesEachSeatOnce(std::move(numbers));
 }
 
 // A hold that ends at a date would let the clock change the round's outcome.

@@ -151,8 +151,8 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     void changed(std::uint64_t generation, std::optional<std::uint64_t> window);
     void forgetWindowChanges(std::uint64_t serial);
     // The numbers of the windows erased, by the generation the change that erased them moved to: the latest
-    // few thousand, and the generation of the last one let go, before which nothing can be told.
-    static constexpr std::size_t kGoneWindowsKept = 4096;
+    // thousand, and the generation of the last one let go, before which nothing can be told.
+    static constexpr std::size_t kGoneWindowsKept = 1024;
     std::map<std::uint64_t, WindowNumber> goneWindows;
     std::uint64_t goneWindowsForgottenThrough = 0;
     std::optional<ProcessWindowListChanges> windowListOfProcessChangedSince(Pid owner, std::uint64_t since);

@@ -327,9 +327,9 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
             windowChanged.erase(at);
         }
     }
-    // Under the mutex, the windows gone by the generation they went at: the latest few thousand, and the
+    // Under the mutex, the windows gone by the generation they went at: the latest thousand, and the
     // generation of the last one let go, before which nothing can be told.
-    static constexpr std::size_t kGoneWindowsKept = 4096;
+    static constexpr std::size_t kGoneWindowsKept = 1024;
     std::map<std::uint64_t, xcb_window_t> goneWindows;
     std::uint64_t goneWindowsForgottenThrough = 0;
     void gone(xcb_window_t window, std::uint64_t generation) {
