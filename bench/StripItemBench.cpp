@@ -31,4 +31,26 @@ void BM_StripItemMakeItems(benchmark::State& state) {
 }
 BENCHMARK(BM_StripItemMakeItems)->Arg(10)->Arg(100)->Arg(400)->Complexity();
 
+// One application's windows as one more arrives: every chip's count changes, so each is made again from the
+// earlier chips, as the runtime does on a publication.
+void BM_StripItemOneApplicationArrival(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    VuzeSnapshot snapshot;
+    for (int i = 0; i < count; ++i) {
+        WindowRecord record = bench::busyWindow(i * 20, "Document " + std::to_string(i));
+        snapshot.orderedWindowIDs.push_back(record.id);
+        snapshot.windows.emplace(record.id, std::move(record));
+    }
+    const WindowID arriving = snapshot.orderedWindowIDs.back();
+    VuzeSnapshot before = snapshot;
+    before.windows.erase(arriving);
+    before.orderedWindowIDs.pop_back();
+    const auto earlier = StripItem::makeSharedItems(before.windows, before.orderedWindowIDs, {});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs, earlier));
+    }
+}
+BENCHMARK(BM_StripItemOneApplicationArrival)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
