@@ -285,6 +285,51 @@ BENCHMARK(BM_StripWindowChange)
     ->ArgNames({"windows", "oneApp", "change"})
     ->Unit(benchmark::kMicrosecond);
 
+// The projection alone after one window of an application of `range 0` windows opened beside its others or
+// closed (range 2: 0, 1): brought up to date from the one shown (range 1: 1), as a strip does, or built whole
+// (0). The runtime's chips of each change are made untimed.
+void BM_StripProjectionAfterWindowChange(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool kept = state.range(1) == 1;
+    const bool closes = state.range(2) == 1;
+    StripBench bench(count, true);
+    bench.publish();
+    auto shown = bench.project();
+    auto& snapshot = bench.input.snapshot;
+    int next = count;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WindowRecord record = documentWindow(next++, true);
+        const WindowID id = record.id;
+        addWindow(bench.input, std::move(record));
+        bench.publish();
+        if (closes) {
+            shown = bench.project();
+            snapshot.windows.erase(id);
+            std::erase(snapshot.orderedWindowIDs, id);
+            bench.publish();
+        }
+        state.ResumeTiming();
+        std::optional<StripProjection> updated;
+        if (kept) {
+            updated = updatedStripProjection(shown, bench.input, bench.services);
+        }
+        auto projection = updated ? std::move(*updated) : bench.project();
+        state.PauseTiming();
+        if (!closes) {
+            snapshot.windows.erase(id);
+            std::erase(snapshot.orderedWindowIDs, id);
+            bench.publish();
+        }
+        shown = bench.project();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StripProjectionAfterWindowChange)
+    ->ArgsProduct({{1000, 5000}, {1, 0}, {0, 1}})
+    ->ArgNames({"windows", "kept", "closes"})
+    ->Unit(benchmark::kMicrosecond);
+
 // A layout's frame tables sorted by id after a chip came in the middle of `range 0` and went again: the order
 // kept from the layout before (range 1: 1), or sorted afresh (0).
 void BM_StripFrameOrderAfterArrival(benchmark::State& state) {

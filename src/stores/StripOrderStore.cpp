@@ -293,9 +293,15 @@ void StripOrderStore::liveOrderDidChange(const std::vector<std::string>& order) 
     const KeySet participating(ids.begin(), ids.end());
     std::vector<std::string> onStrip;
     KeySet seen;
+    // An application's chips mostly stand together and share its one interned key: a chip of the key of
+    // the chip before tells nothing new, and is passed over without searching the sets.
+    const std::string* previous = nullptr;
     for (const auto& chip : order) {
         const auto* app = keyOf(stickyAppKeys_, chip);
-        if (app && participating.contains(*app) && seen.insert(*app).second)
+        if (!app || app == previous)
+            continue;
+        previous = app;
+        if (participating.contains(*app) && seen.insert(*app).second)
             onStrip.push_back(*app);
     }
     if (onStrip.empty())
