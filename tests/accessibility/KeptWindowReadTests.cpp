@@ -135,11 +135,11 @@ TEST_F(KeptWindowReadTest, AReadAfterAChangeAnswersAsAWholeReadAndReadsOnlyTheCh
         {"a closed window's number given to another",
          [&] {
              desktop.closeWindow(windows[3]);
-             platform::SimDesktop::WindowSpec spec;
-             spec.owner = mail;
-             spec.number = windows[3];
-             spec.title = "Reply";
-             reopened = desktop.openWindow(spec);
+             platform::SimDesktop::WindowSpec reply;
+             reply.owner = mail;
+             reply.number = windows[3];
+             reply.title = "Reply";
+             reopened = desktop.openWindow(reply);
          },
          1},
         {"retitled twice between reads",
